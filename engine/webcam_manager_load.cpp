@@ -33,7 +33,7 @@ bool SameWebcamUrl(std::string_view A, std::string_view B) { return WebcamUrlKey
 
 void twebcammanager::LoadWebcams() {
     // Reading first finishes a rewrite that was cut off, which may bring webcams.def back.
-    const std::vector<WebcamDefinition> definitions = ReadDefinitionFiles(FDataFolder);
+    std::vector<WebcamDefinition> definitions = ReadDefinitionFiles(FDataFolder);
     if (::access((FDataFolder + kWebcamsDef).c_str(), F_OK) != 0) return;
     FListView->LoadStarted();
     try {
@@ -43,6 +43,10 @@ void twebcammanager::LoadWebcams() {
         FListView->LoadFinished();
         throw;
     }
+    // The records are the webcams' own now. Giving back a list this long takes the system a
+    // while: done within the load, which holds the main thread anyway, not once the window
+    // answers again (the threads' start lets it).
+    std::vector<WebcamDefinition>().swap(definitions);
     FListView->LoadFinished();
     ResumeThreads();
 }
