@@ -3,12 +3,16 @@
 // webcams back from their definition files (the anchor). Reports the time per webcam of both,
 // wall and thread CPU, and the heap memory each takes per webcam; the last line's
 // add_vs_load_memory is the add's memory per webcam against the load's (the aim: about 1).
+// Beside them, list_add_s: the same count of list entries through the list manager's own step
+// (AddListEntry: the automatic-creation defaults, the naming and its folder checks, then the add)
+// into another empty data folder, as "Rajouter toutes les webcams" runs it without its window.
 // ORVELLO_BENCH_WEBCAMS sets the count (default 100 000).
 
 #include "engine/jpeg_picture.h"
 #include "engine/webcam_manager.h"
 #include "tests/support/idle_fetch_worker.h"
 #include "tests/support/temp_dir.h"
+#include "ui/web/list_entry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <malloc.h>
 #include <time.h>
@@ -50,6 +56,28 @@ std::unique_ptr<engine::twebcammanager> MakeManager(const std::string& data) {
     return manager;
 }
 
+// Seconds (wall, thread CPU) to add count list entries, named by default, to an empty data folder.
+std::pair<double, double> AddListEntries(int count, benchmark::State& state) {
+    testsupport::TempDir dir;
+    auto manager = MakeManager(dir.folder());
+    const engine::TExtra1Rec extra1{};
+    const engine::TDiskManRec diskMan{};
+    const ui::AutoCreateSettings settings{extra1, diskMan};
+    std::vector<engine::twebcamstaticobject> entries(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        engine::twebcamstaticobject& entry = entries[static_cast<std::size_t>(i)];
+        entry.FRec.PictureURL.assign("http://list" + std::to_string(i % 89) + ".example/" + std::to_string(i) + ".jpg");
+        entry.FRec.Description.assign("Webcam " + std::to_string(i));
+        entry.FRec.Refresh = -1;
+        entry.FPosition = i;
+    }
+    const auto start = Clock::now();
+    const double cpuStart = ThreadCpuSeconds();
+    for (const engine::twebcamstaticobject& entry : entries)
+        if (ui::AddListEntry(*manager, entry, settings) < 0) state.SkipWithError("a list entry was not added");
+    return {Seconds(Clock::now() - start), ThreadCpuSeconds() - cpuStart};
+}
+
 void BM_WebcamImport(benchmark::State& state) {
     const int count = WebcamCount();
     for (auto _ : state) {
@@ -81,11 +109,14 @@ void BM_WebcamImport(benchmark::State& state) {
         const double loadSeconds = Seconds(Clock::now() - start);
         const double loadMb = HeapMegabytes() - before;
         if (manager->Count() != count) state.SkipWithError("not every webcam was loaded");
+        const auto [listSeconds, listCpu] = AddListEntries(count, state);
         state.counters["webcams"] = count;
         state.counters["add_s"] = addSeconds;
         state.counters["add_cpu_s"] = addCpu;
         state.counters["load_s"] = loadSeconds;
         state.counters["load_cpu_s"] = loadCpu;
+        state.counters["list_add_s"] = listSeconds;
+        state.counters["list_add_cpu_s"] = listCpu;
         state.counters["add_kb_per_webcam"] = addMb * 1024 / count;
         state.counters["load_kb_per_webcam"] = loadMb * 1024 / count;
         state.counters["add_vs_load_memory"] = loadMb > 0 ? addMb / loadMb : 0;

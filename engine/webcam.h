@@ -10,6 +10,7 @@
 #include "engine/running_flag.h"
 #include "engine/webcam_events.h"
 #include "engine/webcam_records.h"
+#include "engine/webcam_selection.h"
 #include "platform/clock_datetime.h"
 
 #include <atomic>
@@ -111,7 +112,7 @@ public:
     int FDisplayCell;                               // main thread only, like the two below
     int FCellWebcam;
     bool FNewPicture = false;
-    bool FSelected = false;
+    SelectionMark FSelected;  // set and cleared through the manager
     const TWebcamPictureEvent FOnPicture;
     const TWebcamPictureEvent FOnStreamPicture;
     const TWebcamStatusEvent FOnStatus;

@@ -247,6 +247,27 @@ void twebcammanager::SetDisplaySlot(int i, int Cell) {
     if (twebcam* holder = FList.Get(Cell)) holder->FCellWebcam = i - 1;
 }
 
+int twebcammanager::FillDisplayMap(const std::function<bool(const twebcam&)>& passes) {
+    // The cells given so far are all below the position reached, so a webcam's own cell entry
+    // is cleared before any webcam is put into it.
+    const int count = FList.Count();
+    int cell = 0;
+    for (int position = 0; position < count; ++position) {
+        twebcam* webcam = FList.Get(position);
+        if (!webcam) continue;
+        webcam->FCellWebcam = -1;
+        if (!passes(*webcam)) {
+            webcam->FDisplayCell = -1;
+            continue;
+        }
+        webcam->FDisplayCell = cell;
+        if (twebcam* holder = FList.Get(cell)) holder->FCellWebcam = position;
+        ++cell;
+    }
+    FDisplayedCount = cell;
+    return cell;
+}
+
 int twebcammanager::GetCellWebcam(int Cell) const {
     if (Cell < 0 || Cell >= Count()) return -1;
     const twebcam* webcam = FList.Get(Cell);
@@ -290,6 +311,7 @@ void twebcammanager::FreeWebcam(int position) {
     webcam->Stop();
     FUrlIndex.Remove(webcam->Rec().PictureURL.view(), position);
     FDisplayedCount -= webcam->FDisplayCell >= 0;
+    FSelection.erase(position);
     ++FWebcamGeneration;
     FList.Put(position, nullptr);
     FThumbnails.at(static_cast<std::size_t>(position)).reset();

@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,9 @@ public:
     void ClearDisplaySlots();
     void SetDisplaySlot(int i, int Cell);
     int GetCellWebcam(int Cell) const;
+    // The whole map in one pass, as ClearDisplaySlots and then SetDisplaySlot with cells 0, 1,
+    // 2... for the webcams that pass, in list order. Returns the number of cells used.
+    int FillDisplayMap(const std::function<bool(const twebcam&)>& passes);
 
     // Thumbnails.
     Bitmap GetThumbnail(int i) const;
@@ -154,8 +158,13 @@ public:
     void DeleteWebcamByName(const std::string& Name);
     void DeleteDisabledWebcams();
     void DeleteSelectedWebcams();
+    // The selection: every mark is set and cleared here, beside the set of the selected webcams.
     void ClearSelection();
     void SelectWebcam(int i);  // nothing for an index outside 1..Count
+    // Sets or clears webcam i's mark; nothing outside 1..Count or for an empty slot.
+    void SetSelected(int i, bool selected);
+    // The selected webcams, 1-based, in list order.
+    std::vector<int> SelectedWebcams() const;
     int IndexOfName(const std::string& Name) const;  // exact; -1 when none
     // Blanks the thumbnail of webcam i (range-checked) and redraws its grid cell.
     void ClearThumbnail(int i);
@@ -240,6 +249,7 @@ private:
     std::vector<std::unique_ptr<Bitmap>> FThumbnails;  // parallel to FList; none while blank
     WebcamUrlIndex FUrlIndex;                          // FList's webcams by picture address
     int FDisplayedCount = 0;  // kept by the display map's changes and by appends and frees
+    std::set<int> FSelection;  // the positions of the webcams whose mark is set
     std::atomic<int> FThumbWidth{86};
     std::atomic<int> FThumbHeight{80};
     std::optional<Bitmap> FOfferedThumbnail;  // main thread only

@@ -33,7 +33,7 @@ bool SameWebcamUrl(std::string_view A, std::string_view B) { return WebcamUrlKey
 
 void twebcammanager::LoadWebcams() {
     // Reading first finishes a rewrite that was cut off, which may bring webcams.def back.
-    const std::vector<WebcamDefinition> definitions = ReadDefinitionFiles(FDataFolder);
+    std::vector<WebcamDefinition> definitions = ReadDefinitionFiles(FDataFolder);
     if (::access((FDataFolder + kWebcamsDef).c_str(), F_OK) != 0) return;
     FListView->LoadStarted();
     try {
@@ -43,6 +43,10 @@ void twebcammanager::LoadWebcams() {
         FListView->LoadFinished();
         throw;
     }
+    // The records are the webcams' own now. Giving back a list this long takes the system a
+    // while: done within the load, which holds the main thread anyway, not once the window
+    // answers again (the threads' start lets it).
+    std::vector<WebcamDefinition>().swap(definitions);
     FListView->LoadFinished();
     ResumeThreads();
 }
@@ -86,6 +90,7 @@ void twebcammanager::Clear() {
     FList.Clear();
     FThumbnails.clear();
     FUrlIndex.Clear();
+    FSelection.clear();
     FQueues.Clear();
 }
 
@@ -119,25 +124,38 @@ void twebcammanager::DeleteDisabledWebcams() {
 
 // By record number, not by name: another webcam may have the same name.
 void twebcammanager::DeleteSelectedWebcams() {
-    std::set<int> selected;
-    for (int i = 0; i < FList.Count(); ++i) {
-        const twebcam* w = FList.Get(i);
-        if (!w || !w->FSelected) continue;
-        selected.insert(w->FRecordNo);
-        FreeWebcam(i);
+    std::set<int> records;
+    for (const int position : std::set<int>(FSelection)) {
+        records.insert(FList.Get(position)->FRecordNo);
+        FreeWebcam(position);
     }
-    if (!selected.empty())
-        DeleteDefRecords(FDataFolder, [&selected](int n, const TWebcamDefRec&) { return selected.count(n) != 0; });
+    if (!records.empty())
+        DeleteDefRecords(FDataFolder, [&records](int n, const TWebcamDefRec&) { return records.count(n) != 0; });
 }
 
 void twebcammanager::ClearSelection() {
-    for (int i = 0; i < FList.Count(); ++i)
-        if (twebcam* w = FList.Get(i)) w->FSelected = false;
+    for (const int position : FSelection) FList.Get(position)->FSelected = false;
+    FSelection.clear();
 }
 
-void twebcammanager::SelectWebcam(int i) {
+void twebcammanager::SelectWebcam(int i) { SetSelected(i, true); }
+
+void twebcammanager::SetSelected(int i, bool selected) {
     if (i < 1 || i > Count()) return;
-    if (twebcam* w = FList.Get(i - 1)) w->FSelected = true;
+    twebcam* webcam = FList.Get(i - 1);
+    if (!webcam) return;
+    webcam->FSelected = selected;
+    if (selected)
+        FSelection.insert(i - 1);
+    else
+        FSelection.erase(i - 1);
+}
+
+std::vector<int> twebcammanager::SelectedWebcams() const {
+    std::vector<int> webcams;
+    webcams.reserve(FSelection.size());
+    for (const int position : FSelection) webcams.push_back(position + 1);
+    return webcams;
 }
 
 int twebcammanager::IndexOfName(const std::string& Name) const {

@@ -82,8 +82,8 @@ TEST_F(QuickBarTest, AGridSelectionDroppedOnTheSecondButtonLandsRightAfterIt) {
     LoadWebcams(kFour);
     StoreNames({{"0", "Cam1"}, {"1", "Cam2"}});
     desktop::Tquickbar& bar = OpenBar();
-    manager_->GetWebcam(3)->FSelected = true;
-    manager_->GetWebcam(4)->FSelected = true;
+    manager_->SelectWebcam(3);
+    manager_->SelectWebcam(4);
     QMimeData selection;
     selection.setData(desktop::kWebcamDragFormat, "0");
     ASSERT_TRUE(bar.DropMimeData(selection, bar.Buttons()[1]));

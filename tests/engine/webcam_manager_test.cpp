@@ -10,6 +10,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -405,6 +406,106 @@ TEST_F(Manager, DisplayedCountFollowsEveryChangeOfTheMap) {
     }
 }
 
+// Everything the display map holds: each webcam's cell and cell entry, what each cell shows and
+// how many are in use.
+struct DisplayMapState {
+    std::vector<std::pair<int, int>> webcams;  // (FDisplayCell, FCellWebcam), {-9, -9} for an empty slot
+    std::vector<int> cells;
+    int displayed = 0;
+    bool operator==(const DisplayMapState&) const = default;
+};
+
+DisplayMapState StateOf(const engine::twebcammanager& manager) {
+    DisplayMapState state;
+    for (int i = 1; i <= manager.Count(); ++i) {
+        const twebcam* w = manager.GetWebcam(i);
+        state.webcams.emplace_back(w ? w->FDisplayCell : -9, w ? w->FCellWebcam : -9);
+    }
+    for (int cell = 0; cell <= manager.Count(); ++cell) state.cells.push_back(manager.GetCellWebcam(cell));
+    state.displayed = manager.DisplayedCount();
+    return state;
+}
+
+// The one pass leaves the map exactly as a clear and one slot per passing webcam do, whatever
+// map was there before and whichever slots were freed.
+TEST_F(Manager, FillingTheDisplayMapInOnePassGivesTheMapOfClearAndSlots) {
+    struct Case {
+        const char* what;
+        std::vector<int> freed;   // positions
+        std::vector<int> passes;  // webcam numbers
+    };
+    const std::vector<Case> cases = {
+        {"all", {}, {1, 2, 3, 4, 5, 6}},
+        {"none", {}, {}},
+        {"the last ones", {}, {5, 6}},
+        {"every other", {}, {2, 4, 6}},
+        {"the first only", {}, {1}},
+        {"all, first slot freed", {0}, {2, 3, 4, 5, 6}},
+        {"cells on freed slots", {1, 2}, {1, 4, 5, 6}},
+        {"freed slots among the passing", {3}, {1, 2, 3, 5}},
+        {"the last freed", {5}, {1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        MakeManager();
+        for (const char* name : {"a", "b", "c", "d", "e", "f"}) Add(name);
+        for (int position : c.freed) manager_->FreeWebcam(position);
+        const auto passes = [&](int i) { return std::find(c.passes.begin(), c.passes.end(), i) != c.passes.end(); };
+        // A map left by an earlier filter and moves: every entry differs from the new one.
+        const auto scramble = [&] {
+            for (int i = 1; i <= 6; ++i)
+                if (manager_->GetWebcam(i)) manager_->SetDisplaySlot(i, 6 - i);
+        };
+        scramble();
+        manager_->ClearDisplaySlots();
+        int cells = 0;
+        for (int i = 1; i <= 6; ++i)
+            if (manager_->GetWebcam(i) && passes(i)) manager_->SetDisplaySlot(i, cells++);
+        const DisplayMapState expected = StateOf(*manager_);
+
+        scramble();
+        EXPECT_EQ(manager_->FillDisplayMap([&](const twebcam& w) { return passes(w.FRecordNo + 1); }), cells)
+            << c.what;
+        EXPECT_EQ(StateOf(*manager_), expected) << c.what;
+        manager_.reset();
+    }
+}
+
+// The set of the selected webcams is what the marks say after every way of changing them.
+TEST_F(Manager, SelectedWebcamsFollowEveryChangeOfTheMarks) {
+    MakeManager();
+    for (const char* name : {"a", "b", "c", "d", "e"}) Add(name);
+    using Webcams = std::vector<int>;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Webcams selected;
+    };
+    const Step steps[] = {
+        {"none at first", [] {}, {}},
+        {"4 then 2", [&] { manager_->SelectWebcam(4), manager_->SelectWebcam(2); }, {2, 4}},
+        {"2 again", [&] { manager_->SelectWebcam(2); }, {2, 4}},
+        {"outside the list", [&] { manager_->SelectWebcam(0), manager_->SetSelected(6, true); }, {2, 4}},
+        {"2 cleared", [&] { manager_->SetSelected(2, false); }, {4}},
+        {"an unselected one cleared", [&] { manager_->SetSelected(1, false); }, {4}},
+        {"1, 3 and 5", [&] { manager_->SelectWebcam(5), manager_->SelectWebcam(1), manager_->SelectWebcam(3); },
+         {1, 3, 4, 5}},
+        {"3 freed", [&] { manager_->FreeWebcam(2); }, {1, 4, 5}},
+        {"the empty slot", [&] { manager_->SelectWebcam(3); }, {1, 4, 5}},
+        {"cleared", [&] { manager_->ClearSelection(); }, {}},
+        {"2 and 5", [&] { manager_->SelectWebcam(2), manager_->SelectWebcam(5); }, {2, 5}},
+        {"f added", [&] { Add("f"); }, {2, 5}},
+        {"all freed", [&] { manager_->Clear(); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(manager_->SelectedWebcams(), step.selected) << step.what;
+        Webcams marked;
+        for (int i = 1; i <= manager_->Count(); ++i)
+            if (const twebcam* w = manager_->GetWebcam(i); w && w->FSelected) marked.push_back(i);
+        EXPECT_EQ(marked, step.selected) << step.what;
+    }
+}
+
 TEST_F(Manager, StatusChangedStoresAndReports) {
     MakeManager();
     Add("a");
@@ -419,7 +520,8 @@ TEST_F(Manager, StartsAndStopsBySelectionAndFavourites) {
     twebcam& a = Add("a");
     twebcam& b = Add("b", 60, true);
     twebcam& c = Add("c");
-    a.FSelected = c.FSelected = true;
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(3);
     manager_->StartSelected();
     EXPECT_TRUE(a.FRunning && c.FRunning && !b.FRunning);
     manager_->StartFavourites();

@@ -33,7 +33,7 @@ protected:
             // A save cut off by a kill left its temporary file: the folder still goes whole.
             WriteFile(dataDir() / name / ".picture-k3Yq9Z", "x");
         }
-        Webcam(1).FSelected = true;
+        manager_->SelectWebcam(1);
         Webcam(2).SetEnabled(false);
     }
     // The webcams whose folder is still there, whole.
@@ -117,13 +117,14 @@ TEST_F(DeleteCommands, FoldersThatAreNotTheWebcamsOwnAreLeftAlone) {
     WriteFile(temp_.path() / "elsewhere" / "20260101120000.jpg", "outside");
     fs::remove_all(dataDir() / "Three");
     fs::create_directory_symlink(temp_.path() / "elsewhere", dataDir() / "Three");
-    Webcam(3).FSelected = true;
+    manager_->SelectWebcam(3);
     // A name that is no folder name, as a hand-edited definition file may hold.
     auto rec = engine::ZeroRecord<engine::TWebcamDefRec>();
     rec.PictureURL.assign("http://127.0.0.1/up.jpg");
     rec.Name.assign("..");
     rec.Enabled = 1;
-    manager_->AppendWebcam(rec, engine::ZeroRecord<engine::TWebcamDef1Rec>(), true).FSelected = true;
+    manager_->AppendWebcam(rec, engine::ZeroRecord<engine::TWebcamDef1Rec>(), true);
+    manager_->SelectWebcam(manager_->Count());
     WriteFile(temp_.path() / "20260101120000.jpg", "above the data folder");
 
     host_.answers = {true, true};

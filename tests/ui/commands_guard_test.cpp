@@ -91,7 +91,8 @@ TEST_F(CommandGuards, ListChangesRefuseWhileAWebcamRuns) {
     };
     MakeManager();
     Add("One");
-    Add("Two").FSelected = true;
+    Add("Two");
+    manager_->SelectWebcam(2);
     testsupport::WriteFile(dataDir() / "One" / "20260101120000.jpg", "picture");
     manager_->StartWebcam(1);
     const std::string def = testsupport::ReadFile(dataDir() / engine::kWebcamsDef);

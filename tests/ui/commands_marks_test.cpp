@@ -26,7 +26,7 @@ TEST_F(MarkCommands, AddingToTheSaverListWritesTheFlagOfTheSelectedOnly) {
     commands_->Addcurrentwebcamtoscreensaverlist1Click();  // none selected: nothing, silently
     EXPECT_TRUE(host_.prompts.isEmpty());
     EXPECT_EQ(StoredRecord(0).InSaverList, 0);
-    Webcam(2).FSelected = true;
+    manager_->SelectWebcam(2);
     commands_->Addcurrentwebcamtoscreensaverlist1Click();
     EXPECT_EQ(StoredRecord(0).InSaverList, 0);
     EXPECT_EQ(StoredRecord(1).InSaverList, 1);
@@ -48,7 +48,7 @@ TEST_F(MarkCommands, TheSaverListEditIsKeptAfterALaterEdit) {
     EXPECT_EQ(Webcam(2).Rec().InSaverList, 0);
     EXPECT_EQ(Webcam(3).Rec().InSaverList, 1);
 
-    Webcam(1).FSelected = true;
+    manager_->SelectWebcam(1);
     host_.changeRefresh = [](std::int32_t& seconds, std::uint8_t&) {
         seconds = 15;
         return true;
@@ -67,8 +67,8 @@ TEST_F(MarkCommands, TheSaverListEditIsKeptAfterALaterEdit) {
 }
 
 TEST_F(MarkCommands, ChangeRefreshAndSavingOfTheSelected) {
-    Webcam(1).FSelected = true;
-    Webcam(3).FSelected = true;
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(3);
     host_.changeRefresh = [](std::int32_t& seconds, std::uint8_t& ifModifiedSince) {
         seconds = -5;
         ifModifiedSince = 0;
@@ -100,8 +100,8 @@ TEST_F(MarkCommands, ChangeRefreshAndSavingOfTheSelected) {
 }
 
 TEST_F(MarkCommands, FavouritesOfTheSelected) {
-    Webcam(1).FSelected = true;
-    Webcam(2).FSelected = true;
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(2);
     Webcam(1).FResting = true;
     manager_->StartWebcam(1);
     commands_->AddselectedwebcamstoFavorites2Click();
@@ -112,7 +112,7 @@ TEST_F(MarkCommands, FavouritesOfTheSelected) {
     EXPECT_TRUE(Webcam(1).FRunning);  // queued again as a favourite
     EXPECT_EQ(host_.calls, QStringList{"ApplyViewFilter"});
 
-    Webcam(1).FSelected = false;
+    manager_->SetSelected(1, false);
     commands_->RemoveselectedwebcamsfromFavorites1Click();
     EXPECT_EQ(StoredRecord2(0).Favourite, 1);
     EXPECT_EQ(StoredRecord2(1).Favourite, 0);
@@ -130,8 +130,8 @@ TEST_F(MarkCommands, SelectNoneAndInvertLeaveHiddenWebcamsAlone) {
     manager_->ClearDisplaySlots();
     manager_->SetDisplaySlot(3, 0);
     manager_->SetDisplaySlot(1, 1);
-    Webcam(1).FSelected = true;
-    Webcam(2).FSelected = true;  // hidden
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(2);  // hidden
     commands_->InvertSelection1Click();
     EXPECT_EQ((std::vector<bool>{Webcam(1).FSelected, Webcam(2).FSelected, Webcam(3).FSelected}),
               (std::vector<bool>{false, true, true}));

@@ -78,7 +78,7 @@ TEST_F(RunCommands, AStopDuringAStopOnlyRequestsIt) {
 
 TEST_F(RunCommands, StopSelectedKeepsTheOthersRunning) {
     manager_->StartAll();
-    Webcam(2).FSelected = true;
+    manager_->SelectWebcam(2);
     commands_->Stopselectedwebcams1Click();
     EXPECT_EQ(Running(), (std::vector<bool>{true, false, true}));
     EXPECT_TRUE(StopRequested);
@@ -99,8 +99,8 @@ TEST_F(RunCommands, StartAndStopCurrentActOnTheCurrentWebcamOnly) {
 
 TEST_F(RunCommands, DisablingStopsAndIsWrittenAtOnce) {
     manager_->StartAll();
-    Webcam(1).FSelected = true;
-    Webcam(3).FSelected = true;
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(3);
     commands_->Disableselectedwebcams1Click();
     EXPECT_EQ(Running(), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(StoredRecord(0).Enabled, 0);

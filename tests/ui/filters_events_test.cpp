@@ -185,7 +185,7 @@ TEST_F(ViewFilterEvents, TimeFiltersShowAHiddenWebcamWithItsNextPictureAndDropIt
 }
 
 TEST_F(ViewFilterEvents, ChangingTheFilterShowsTheFirstCellWhenTheCurrentWebcamIsHidden) {
-    manager_->GetWebcam(3)->FSelected = true;
+    manager_->SelectWebcam(3);
     host_.current = 1;
     host_.item = ui::kFilterSelected;
     filters().ComboBox1Change();

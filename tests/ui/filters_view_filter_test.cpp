@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/ui/filters_fixture.h"
 
 namespace {
@@ -104,6 +106,40 @@ TEST_F(FillDisplayMap, TimeFiltersReadTheWebcamsTimesOnTheInstalledClock) {
     fresh.FServerDate = now;
     fresh.FLastModified = now - DaysFromMinutes(10);
     EXPECT_EQ(ui::FillDisplayMap(*manager_, ui::kFilter5Minutes, now), 0);
+}
+
+// Each filter gives the map of its own definition applied webcam by webcam, over a list with a
+// freed slot (the last: a freed slot also loses the cell of its own position) and a map left by
+// another filter.
+TEST_F(FillDisplayMap, EveryItemGivesTheMapOfItsPredicate) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f"}) Add(name, std::string(name) < "c");
+    manager_->GetWebcam(2)->FLastNewPicture = kNow - DaysFromMinutes(3);
+    manager_->GetWebcam(4)->FLastNewPicture = kNow - DaysFromMinutes(100);
+    manager_->GetWebcam(5)->FRunning = true;
+    manager_->GetWebcam(1)->SetEnabled(false);
+    manager_->SelectWebcam(1);
+    manager_->SelectWebcam(3);
+    manager_->FreeWebcam(5);
+    const auto cells = [&] {
+        std::vector<int> shown;
+        for (int cell = 0; cell < manager_->DisplayedCount(); ++cell) shown.push_back(manager_->GetCellWebcam(cell));
+        return shown;
+    };
+    for (int item = ui::kFilterAll; item <= ui::kFilterStreaming; ++item) {
+        std::vector<int> expected;
+        for (int i = 1; i <= manager_->Count(); ++i)
+            if (const engine::twebcam* w = manager_->GetWebcam(i);
+                w && ui::PassesViewFilter(item, ui::FilterWebcamOf(*w), kNow))
+                expected.push_back(i);
+        ui::FillDisplayMap(*manager_, (item + 5) % 11, kNow);
+        EXPECT_EQ(ui::FillDisplayMap(*manager_, item, kNow), static_cast<int>(expected.size())) << item;
+        EXPECT_EQ(cells(), expected) << item;
+        for (int i = 1; i < manager_->Count(); ++i) {
+            const auto at = std::find(expected.begin(), expected.end(), i);
+            EXPECT_EQ(manager_->GetWebcam(i)->FDisplayCell, at == expected.end() ? -1 : at - expected.begin())
+                << item << " webcam " << i;
+        }
+    }
 }
 
 }  // namespace

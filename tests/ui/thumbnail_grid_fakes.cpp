@@ -15,10 +15,12 @@ FakeSource::FakeSource(int count) : freed(count, false) {
 }
 
 int FakeSource::GetCellWebcam(int cell) const {
+    ++cellsAsked;
     return cell >= 0 && cell < DisplayedCount() ? cells[cell] : 0;
 }
 
 int FakeSource::DisplayCell(int webcam) const {
+    ++cellsAsked;
     const auto it = std::find(cells.begin(), cells.end(), webcam);
     return it == cells.end() ? -1 : static_cast<int>(it - cells.begin());
 }

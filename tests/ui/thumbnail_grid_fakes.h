@@ -25,6 +25,7 @@ public:
     std::optional<ui::GridWebcam> Webcam(int webcam) const override;
     std::optional<bool> SelectedState(int webcam) const override;
     engine::Bitmap Thumbnail(int webcam) const override;
+    std::vector<int> SelectedWebcams() const override { return Selected(); }
     void SetSelected(int webcam, bool selected) override { webcams[webcam - 1].selected = selected; }
 
     // The selected webcams in number order.
@@ -34,6 +35,7 @@ public:
     std::vector<int> cells;               // the webcam of each displayed cell
     std::vector<bool> freed;              // an empty slot: no webcam object
     mutable std::vector<int> thumbnailsAsked;
+    mutable int cellsAsked = 0;  // calls of GetCellWebcam and DisplayCell
 };
 
 class FakeHost : public ui::ThumbnailGridHost {

@@ -216,6 +216,56 @@ TEST_F(ThumbnailGridTest, SelectAllAndMarkCoverOnlyShownWebcams) {
     EXPECT_EQ(source.Selected(), (Webcams{3, 8}));
 }
 
+// Marking looks only at the selected webcams, and ends as the walk over every cell in use does:
+// the marked webcam alone selected among the shown ones, the hidden and the freed ones untouched.
+TEST_F(ThumbnailGridTest, MarkingEndsAsTheWalkOverEveryCell) {
+    struct Case {
+        const char* what;
+        Webcams cells;
+        Webcams selected;
+        Webcams freed;
+        int marked;
+    };
+    const std::vector<Case> cases = {
+        {"one other selected", {1, 2, 3, 4, 5}, {4}, {}, 2},
+        {"already alone", {1, 2, 3, 4, 5}, {2}, {}, 2},
+        {"all selected", {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {}, 5},
+        {"hidden ones keep their marks", {2, 4, 6}, {1, 3, 4, 7}, {}, 6},
+        {"a freed one keeps its mark", {1, 2, 3}, {1, 3}, {3}, 1},
+        {"freed and marked", {1, 2, 3}, {1, 2}, {2}, 2},
+        {"nothing selected", {3, 1}, {}, {}, 1},
+        {"not shown: nothing", {1, 2}, {1, 2, 5}, {}, 5},
+    };
+    for (const Case& c : cases) {
+        FakeSource walked(10);
+        walked.cells = c.cells;
+        for (int webcam : c.selected) walked.SetSelected(webcam, true);
+        for (int webcam : c.freed) walked.freed[webcam - 1] = true;
+        source = walked;
+        host.current = c.marked;
+        // What marking is: over the cells in use, the marked webcam selected and every other not.
+        if (walked.DisplayCell(c.marked) >= 0)
+            for (int cell = 0; cell < walked.DisplayedCount(); ++cell) {
+                const int webcam = walked.GetCellWebcam(cell);
+                if (walked.SelectedState(webcam)) walked.SetSelected(webcam, webcam == c.marked);
+            }
+        source.cellsAsked = 0;
+        thumbnails.MarkCurrentWebcam(c.marked);
+        EXPECT_EQ(source.Selected(), walked.Selected()) << c.what;
+        EXPECT_LE(source.cellsAsked, 3 * static_cast<int>(c.selected.size()) + 4) << c.what;
+    }
+}
+
+// A change of the current webcam in a long list asks the cells of the webcams it changes only.
+TEST_F(ThumbnailGridTest, MarkingInALongListAsksOnlyTheChangedWebcamsCells) {
+    source = FakeSource(5000);
+    source.SetSelected(4000, true);
+    source.cellsAsked = 0;
+    thumbnails.MarkCurrentWebcam(12);
+    EXPECT_EQ(source.Selected(), Webcams{12});
+    EXPECT_LE(source.cellsAsked, 10);
+}
+
 TEST_F(ThumbnailGridTest, HintsNameDescriptionAndAddressWithLfCr) {
     source.webcams[0].description = "Vue du port";
     EXPECT_EQ(thumbnails.HintText(QPoint(10, 10)), QString("Cam 1\n\rVue du port\n\rhttp://127.0.0.1/cam1.jpg"));

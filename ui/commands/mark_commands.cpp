@@ -83,7 +83,7 @@ void WebcamCommands::SetSelectionOfShown(bool (*selected)(bool wasSelected)) {
         const int i = manager->GetCellWebcam(cell);
         engine::twebcam* webcam = i >= 1 ? manager->GetWebcam(i) : nullptr;
         if (!webcam) continue;
-        webcam->FSelected = selected(webcam->FSelected);
+        manager->SetSelected(i, selected(webcam->FSelected));
         host_.RedrawWebcamCell(i);
     }
 }

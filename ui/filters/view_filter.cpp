@@ -70,13 +70,10 @@ bool PassesViewFilter(int item, const FilterWebcam& webcam, platform::TDateTime 
 }
 
 int FillDisplayMap(engine::twebcammanager& manager, int item, platform::TDateTime now) {
-    manager.ClearDisplaySlots();
-    int cell = 0;
-    for (int i = 1; i <= manager.Count(); ++i) {
-        const engine::twebcam* webcam = manager.GetWebcam(i);
-        if (webcam && PassesViewFilter(item, FilterWebcamOf(*webcam), now)) manager.SetDisplaySlot(i, cell++);
-    }
-    return cell;
+    // Everything passes: no webcam's records need be read.
+    if (item == kFilterAll) return manager.FillDisplayMap([](const engine::twebcam&) { return true; });
+    return manager.FillDisplayMap(
+        [item, now](const engine::twebcam& webcam) { return PassesViewFilter(item, FilterWebcamOf(webcam), now); });
 }
 
 }  // namespace ui

@@ -57,8 +57,8 @@ platform::TDateTime PictureAge(const FilterWebcam& webcam, platform::TDateTime n
 // unknown item passes nothing.
 bool PassesViewFilter(int item, const FilterWebcam& webcam, platform::TDateTime now);
 
-// ClearDisplaySlots, then cells 0, 1, 2... to the passing webcams in ascending order. Returns
-// the number of cells used.
+// The manager's display map: cells 0, 1, 2... to the passing webcams in ascending order, the
+// others none, in one pass. Returns the number of cells used.
 int FillDisplayMap(engine::twebcammanager& manager, int item, platform::TDateTime now);
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/bitmap.h"
 
@@ -40,6 +41,8 @@ public:
     // Whether the webcam is selected, nothing for an empty slot: what the walks over every cell
     // ask, so it copies no record.
     virtual std::optional<bool> SelectedState(int webcam) const = 0;
+    // The selected webcams in number order, shown or not.
+    virtual std::vector<int> SelectedWebcams() const = 0;
     // The webcam's thumbnail, a fresh copy (empty when it has none).
     virtual engine::Bitmap Thumbnail(int webcam) const = 0;
     virtual void SetSelected(int webcam, bool selected) = 0;

@@ -59,6 +59,11 @@ int ThumbnailGrid::DisplayCell(int webcam) const {
     return webcam >= 1 && webcam <= Count() ? source_->DisplayCell(webcam) : -1;
 }
 
+bool ThumbnailGrid::IsInACell(int webcam) const {
+    const int cell = DisplayCell(webcam);
+    return cell >= 0 && CellWebcam(cell) == webcam;
+}
+
 bool ThumbnailGrid::IsSelected(int webcam) const { return source_->SelectedState(webcam).value_or(false); }
 
 void ThumbnailGrid::SetSelected(int webcam, bool selected) {
@@ -115,14 +120,10 @@ void ThumbnailGrid::ShowAndMark(int webcam) {
 void ThumbnailGrid::MarkCurrentWebcam(int webcam) {
     if (DisplayCell(webcam) < 0) return;
     host_.LoadCurrentMotionSettings();
-    // Every cell of a list of any length at each change of the current webcam: one look at each.
-    const int shown = DisplayedCount(), count = Count();
-    for (int cell = 0; cell < shown; ++cell) {
-        const int other = source_->GetCellWebcam(cell);
-        const std::optional<bool> selected =
-            other >= 1 && other <= count ? source_->SelectedState(other) : std::nullopt;
-        if (selected && *selected != (other == webcam)) SetSelected(other, other == webcam);
-    }
+    // Only the selected webcams can lose their mark: no look at every cell of a long list.
+    for (const int other : source_->SelectedWebcams())
+        if (other != webcam && IsInACell(other)) SetSelected(other, false);
+    if (IsInACell(webcam) && !IsSelected(webcam)) SetSelected(webcam, true);
 }
 
 void ThumbnailGrid::MoveCursorTo(int webcam) {

@@ -94,6 +94,8 @@ private:
     int DisplayedCount() const;
     int CellWebcam(int cell) const;  // 0 outside the display map or for an empty slot
     int DisplayCell(int webcam) const;
+    // Whether one of the cells in use shows the webcam.
+    bool IsInACell(int webcam) const;
     bool IsSelected(int webcam) const;
     void SetSelected(int webcam, bool selected);
     void ShowAndMark(int webcam);

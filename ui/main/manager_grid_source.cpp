@@ -50,8 +50,8 @@ engine::Bitmap ManagerGridSource::Thumbnail(int webcam) const {
     return manager_.GetThumbnail(webcam);
 }
 
-void ManagerGridSource::SetSelected(int webcam, bool selected) {
-    if (engine::twebcam* w = At(webcam)) w->FSelected = selected;
-}
+std::vector<int> ManagerGridSource::SelectedWebcams() const { return manager_.SelectedWebcams(); }
+
+void ManagerGridSource::SetSelected(int webcam, bool selected) { manager_.SetSelected(webcam, selected); }
 
 }  // namespace ui

@@ -20,6 +20,7 @@ public:
     int GetCellWebcam(int cell) const override;
     int DisplayCell(int webcam) const override;
     std::optional<bool> SelectedState(int webcam) const override;
+    std::vector<int> SelectedWebcams() const override;
     std::optional<GridWebcam> Webcam(int webcam) const override;
     engine::Bitmap Thumbnail(int webcam) const override;
     void SetSelected(int webcam, bool selected) override;
