@@ -295,8 +295,8 @@ void treadthread::PictureRequest(twebcam& webcam, Plan plan) {
         std::remove(header.c_str());  // the next turn asks without a date
         return PictureFailed(webcam, "empty reply");
     }
-    // Replaced through header.pxt, and left as it is when it already holds this header.
-    webcam.FKeptHeader.Replace(header, FFolder + "header.pxt", FNewHeader);
+    // Left as it is when it already holds this header.
+    webcam.FKeptHeader.Replace(header, FNewHeader);
     webcam.ReadHeaderDates(FNewHeader);
     Newpic(webcam);
 }

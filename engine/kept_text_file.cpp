@@ -39,22 +39,25 @@ const std::vector<std::string>& KeptTextFile::Lines(const std::string& path) {
     return lines_;
 }
 
-bool KeptTextFile::Replace(const std::string& path, const std::string& temporary,
-                           const std::vector<std::string>& lines) {
+bool KeptTextFile::Replace(const std::string& path, const std::vector<std::string>& lines) {
     if (identity_ && path == path_ && lines == lines_ && IdentityOf(path) == identity_) return true;
     Forget();
     std::string text;
     for (const std::string& line : lines) text.append(line).append("\r\n");
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Rewritten in place: a new file renamed over the old one costs the file system an inode
+    // made and one freed, and the data written out at once, at every turn. Never through a
+    // link, and never anything but a regular file (a pipe would block the open).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     struct stat written {};
-    bool ok = fd >= 0 && platform::WriteAll(fd, text.data(), text.size()) && ::fstat(fd, &written) == 0;
+    bool ok = fd >= 0 && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) &&
+              platform::WriteAll(fd, text.data(), text.size()) &&
+              ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fstat(fd, &written) == 0;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!ok) {
         ::unlink(path.c_str());
         return false;
     }
-    // The file renamed keeps its inode, size and time: the next look knows it without a read.
+    // The next look knows the file by its identity, without a read.
     if (ReadBackUnchanged(lines)) {
         path_ = path;
         lines_ = lines;

@@ -19,11 +19,11 @@ public:
     // The lines of path (without their line ends), read when it is not the file kept.
     const std::vector<std::string>& Lines(const std::string& path);
 
-    // Makes path hold lines, each ended by CR LF: written to temporary, which is then renamed
-    // over path, so that no reader sees half a file. A path that holds these lines already (the
-    // file kept, as it is now) is left as it is. When the write fails, path is removed: it then
-    // holds no lines, never old ones. False when nothing holds the lines.
-    bool Replace(const std::string& path, const std::string& temporary, const std::vector<std::string>& lines);
+    // Makes path hold lines, each ended by CR LF, written over the file in place. A path that
+    // holds these lines already (the file kept, as it is now) is left as it is. When the write
+    // fails, or path is no regular file, path is removed: it then holds no lines, never old
+    // ones. False when nothing holds the lines.
+    bool Replace(const std::string& path, const std::vector<std::string>& lines);
 
 private:
     void Forget();
