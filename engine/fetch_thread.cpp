@@ -295,11 +295,9 @@ void treadthread::PictureRequest(twebcam& webcam, Plan plan) {
         std::remove(header.c_str());  // the next turn asks without a date
         return PictureFailed(webcam, "empty reply");
     }
-    const std::string pending = FFolder + "header.pxt";
-    WriteLines(pending, FNewHeader);
+    // Left as it is when it already holds this header.
+    webcam.FKeptHeader.Replace(header, FNewHeader);
     webcam.ReadHeaderDates(FNewHeader);
-    std::remove(header.c_str());
-    std::rename(pending.c_str(), header.c_str());
     Newpic(webcam);
 }
 
@@ -351,6 +349,10 @@ void treadthread::Newpic(twebcam& webcam) {
 
 void treadthread::SetStatus(twebcam& webcam, std::uint8_t status) {
     webcam.FStatus = status;
+    // Nothing of the turn waits for the report: queued, it runs before this thread's next call
+    // on the main thread, as an awaited one would. A halted webcam's is awaited: its stop may
+    // free it at any moment.
+    if (webcam.PostStatusReport(status)) return;
     Synchronize([&webcam, status] {
         if (webcam.FOnStatus) webcam.FOnStatus(webcam.FRecordNo, status);
     });

@@ -6,6 +6,16 @@
 #include "engine/stream_thread.h"
 
 namespace engine {
+namespace {
+
+// Whether the frame's JPEG header reads: surely so when the thread decoded it ahead.
+bool HeaderReads(const std::string& frame, const PreparedPicture* prepared) {
+    const JpegPicture* decoded = prepared && prepared->Quarter ? &*prepared->Quarter : nullptr;
+    if (decoded && decoded->Holds(decoded->Grayscale())) return true;
+    return JpegPicture(frame).Width() != 0;
+}
+
+}  // namespace
 
 FetchWorkerFactory FetchThreadFactory(std::shared_ptr<const FetchThreadSettings> settings) {
     return [settings](twebcammanager& manager, int index) -> std::unique_ptr<tfetchworker> {
@@ -35,7 +45,7 @@ StreamWorkerFactory StreamThreadFactory(std::shared_ptr<const FetchThreadSetting
 StreamFrameStep StreamPictureStep(const TDiskManRec& diskman, std::function<void(const TMotionSettingsRec&)> keepMotion) {
     return [&diskman, keepMotion = std::move(keepMotion)](twebcam& webcam, const std::string& frame,
                                                           PreparedPicture* prepared) {
-        if (JpegPicture(frame).Width() == 0) return false;
+        if (!HeaderReads(frame, prepared)) return false;
         const auto motion = DeliverStreamFrame(webcam, diskman, frame, prepared);
         if (motion && keepMotion) keepMotion(*motion);
         return true;

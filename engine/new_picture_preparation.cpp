@@ -154,7 +154,9 @@ PreparedPicture StreamFramePreparer::Prepare(const twebcam& webcam, const std::s
         // A remembered picture that cannot be loaded claims no change.
         test.Same = !reference || CompareDecodedImages(*reference, picture.bitmap(), test.Settings, test.Score);
     }
-    FPreviousFrame = frame;
+    // The reference of the next frame's motion test, needed only while the tests run.
+    if (motion) FPreviousFrame = frame;
+    else FPreviousFrame.clear();
     FPreviousGrey = motion ? std::make_shared<const Bitmap>(picture.bitmap()) : nullptr;
     return prepared;
 }

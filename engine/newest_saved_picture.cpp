@@ -19,16 +19,16 @@ namespace {
 // only makes the next look a listing.
 constexpr std::size_t kMostOwnNames = 64;
 
-FileIdentity IdentityFrom(const struct stat& st) {
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
 std::string_view BaseName(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
+
+FileIdentity IdentityFrom(const struct stat& st) {
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat st {};

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace engine {
 
 // Which bytes a file holds: a file replaced, rewritten or touched gets another identity.
@@ -37,6 +39,8 @@ struct SavedPictureFile {
     bool operator==(const SavedPictureFile&) const = default;
 };
 
+// The identity of the file a stat (or fstat) describes.
+FileIdentity IdentityFrom(const struct stat& st);
 // The identity of a regular file, or none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // Reads a whole picture file as ReadPictureFile does and gives the identity of the bytes read

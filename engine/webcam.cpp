@@ -243,6 +243,24 @@ void twebcam::SetTurnDueTime() {
     FDueTime = platform::MonotonicNow() + platform::DaysFromSeconds(seconds);
 }
 
+bool twebcam::PostStatusReport(std::uint8_t status) {
+    // The generation is read before the run flags: a webcam is freed only after a stop cleared
+    // them, and the generation changes after that, so a report queued for a running webcam
+    // sees the change if the webcam is freed before the report runs.
+    const unsigned generation = FManager.WebcamGeneration();
+    if (!FRunning || FStopping) return false;
+    platform::Dispatcher::Main().Post(
+        [this, &manager = FManager, alive = FManager.AliveFlag(), generation, status] {
+            if (!*alive || manager.WebcamGeneration() != generation || !FOnStatus) return;
+            try {
+                FOnStatus(FRecordNo, status);
+            } catch (...) {
+                // The receiver's failure; the webcam's next report tells its status again.
+            }
+        });
+    return true;
+}
+
 void twebcam::ReadHeaderDates(const std::vector<std::string>& lines) {
     const HeaderDates dates = engine::ReadHeaderDates(lines);
     FServerDate = dates.serverDate;

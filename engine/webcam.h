@@ -70,6 +70,13 @@ public:
     // for favourites when the cap is on.
     void SetTurnDueTime();
 
+    // The thread that holds the webcam for a turn: queues the report of status for the main
+    // thread and returns at once, unless the webcam is halted (then false, nothing queued, and
+    // the caller reports as it must). The report runs in order with the calls this thread queues
+    // after it, as if it had been awaited; it does nothing when it comes after the manager's
+    // destruction began or after any webcam was freed (this one perhaps, already swept away).
+    bool PostStatusReport(std::uint8_t status);
+
     // Sets FServerDate and FLastModified from the lines of a response header.
     void ReadHeaderDates(const std::vector<std::string>& lines);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -61,6 +63,61 @@ TEST(KeptTextFile, ReadsTheFileAgainOnlyWhenItChanged) {
         EXPECT_EQ(kept.Lines(path), step.lines) << step.what;
     }
     EXPECT_EQ(kept.Lines(dir.folder() + "other.txt"), Lines{});  // another file is no kept one
+}
+
+// Replace writes the file in place and keeps what it wrote: a file that already holds the lines
+// is left untouched, one changed behind its back is written again, a longer one is cut to the
+// new lines, and something that is no regular file (a pipe would block the write) is removed,
+// so that it never answers old lines. Lines that would not read back as they are (a line feed
+// of their own) are read again from the file.
+TEST(KeptTextFile, ReplaceWritesOnlyWhatChangedAndKnowsWhatItWrote) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "header.txt";
+    const std::string path = file.string();
+    struct Step {
+        const char* what;
+        std::function<void()> before;
+        Lines lines;
+        bool ok;
+        bool rewritten;    // the file's identity changed (a pipe has none)
+        std::string text;  // on disk after the step; "-": no file
+        Lines kept;        // what Lines answers then
+    };
+    const Step steps[] = {
+        {"first", [] {}, {"Date: one", "Last-Modified: A"}, true, true, "Date: one\r\nLast-Modified: A\r\n",
+         {"Date: one", "Last-Modified: A"}},
+        {"the same lines", [] {}, {"Date: one", "Last-Modified: A"}, true, false, "Date: one\r\nLast-Modified: A\r\n",
+         {"Date: one", "Last-Modified: A"}},
+        {"fewer lines", [] {}, {"Date: two"}, true, true, "Date: two\r\n", {"Date: two"}},
+        {"the same lines, the file changed meanwhile",
+         [&] { testsupport::WriteFile(file, "Date: 2wo\r\nLast-Modified: B\r\n"); }, {"Date: two"}, true, true,
+         "Date: two\r\n", {"Date: two"}},
+        {"a line with a line feed of its own", [] {}, {"Date: three\nX"}, true, true, "Date: three\nX\r\n",
+         {"Date: three", "X"}},
+        {"a pipe in its place",
+         [&] {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         },
+         {"Date: four"}, false, false, "-", {}},
+        {"back after the pipe", [] {}, {"Date: five"}, true, true, "Date: five\r\n", {"Date: five"}},
+    };
+    engine::KeptTextFile kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before();
+        const auto before = engine::IdentityOf(path);
+        EXPECT_EQ(kept.Replace(path, step.lines), step.ok);
+        EXPECT_EQ(engine::IdentityOf(path) != before, step.rewritten);
+        EXPECT_EQ(fs::exists(file) ? testsupport::ReadFile(file) : "-", step.text);
+        EXPECT_EQ(kept.Lines(path), step.kept);
+    }
+    // What Replace wrote is kept as written: the file is not read again while it stands.
+    ASSERT_TRUE(kept.Replace(path, {"Date: six"}));
+    const fs::file_time_type written = fs::last_write_time(file);
+    testsupport::WriteFile(file, "Date: s1x\r\n");
+    fs::last_write_time(file, written);
+    EXPECT_EQ(kept.Lines(path), Lines{"Date: six"});
 }
 
 }  // namespace

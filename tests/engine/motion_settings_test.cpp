@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::TMotionSettingsRec;
 
 class MotionSettings : public testsupport::IsolatedTest {
@@ -64,6 +68,51 @@ TEST_F(MotionSettings, WritesTheWholeRecordIntoTheExistingKey) {
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, Bytes({8, 6, 20, 7, 8, 9}));
     EXPECT_EQ(engine::ReadGlobalMotionSettings().Unused[2], 9);
+}
+
+// Every new picture asks for the global settings; they are kept while the folders of the store
+// stand as they were, so each step below settles those folders first (times an hour back, as
+// on a machine where nobody touched them) and then changes the store: the next read must see
+// the change however little time passed.
+TEST_F(MotionSettings, KeptSettingsNeverHideAChangeOfTheStore) {
+    Key();
+    const auto settle = [] {
+        const fs::path root = platform::SettingsKey::Root();
+        const platform::SettingsKey key(engine::kSettingsKey, false);
+        const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+        for (fs::path folder = key.folder();; folder = folder.parent_path()) {
+            fs::last_write_time(folder, old);
+            if (folder == root || folder == folder.parent_path()) break;
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int cell;
+    };
+    const Step steps[] = {
+        {"written", [] { engine::WriteGlobalMotionSettings({8, 6, 20, {}}); }, 8},
+        {"written again", [] { engine::WriteGlobalMotionSettings({9, 6, 20, {}}); }, 9},
+        {"removed", [this] { Key().DeleteValue(engine::kMotionSettingsValue); }, 4},
+        {"written as text", [this] { Key().WriteString(engine::kMotionSettingsValue, Bytes({7, 6, 20, 0, 0, 0})); },
+         4},
+        {"the key moved away and another put in its place",
+         [this] {
+             const fs::path folder = Key().folder();
+             fs::rename(folder, folder.parent_path() / "Old");
+             engine::WriteGlobalMotionSettings({3, 6, 20, {}});  // into no key: nothing
+             Key().WriteBinary(engine::kMotionSettingsValue, Bytes({11, 6, 20, 0, 0, 0}).data(), 24);
+         },
+         11},
+        {"the whole store gone", [] { fs::remove_all(platform::SettingsKey::Root()); }, 4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (platform::SettingsKey::KeyExists(engine::kSettingsKey)) settle();
+        engine::ReadGlobalMotionSettings();  // kept now
+        step.change();
+        EXPECT_EQ(engine::ReadGlobalMotionSettings().CellSize, step.cell);
+    }
 }
 
 TEST_F(MotionSettings, WebcamOverridesInRangeReplaceTheGlobalValues) {

@@ -211,9 +211,16 @@ TEST_F(PreparedAhead, StreamFramesHaveTheSameOutcomeInEverySaveMode) {
     const std::vector<Step> series = {{Squares(1), {}}, {Squares(1), {}},         {Squares(3), {}},
                                       {cut, {}},        {Squares(3), {}},         {Colour(1), {}},
                                       {Colour(1), {}},  {Colour(2, 640, 480), {}}, {Colour(2, 640, 480), {}},
-                                      {Colour(3, 640, 480), {}}, {Squares(2), {}}};
-    for (const auto& modes : std::vector<std::vector<std::uint8_t>>{
-             {engine::kSaveOnMotion}, {engine::kSaveEvery}, {engine::kSaveNone}, {engine::kSaveOnMotion, 0, 1}}) {
+                                      {Colour(3, 640, 480), {}}, {Squares(2), {}},
+                                      // No picture; a marker whose header does not read.
+                                      {"no picture at all", {}}, {std::string("\xFF\xD8\xFF\xE0 broken"), {}},
+                                      {Squares(2), {}}};
+    // Motion tests between frames that had none (mode 255) find their reference all the same.
+    for (const auto& modes : std::vector<std::vector<std::uint8_t>>{{engine::kSaveOnMotion},
+                                                                     {engine::kSaveEvery},
+                                                                     {engine::kSaveNone},
+                                                                     {engine::kSaveOnMotion, 0, 1},
+                                                                     {engine::kSaveOnMotion, engine::kSaveNone}}) {
         SCOPED_TRACE(static_cast<int>(modes[0]));
         for (engine::twebcam* cam : {main_, ahead_}) {
             fs::remove_all(cam->Folder());

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -378,6 +381,59 @@ TEST_F(Webcam, LatestImageComesFromMemoryOrTheNewestFile) {
     ASSERT_TRUE(w.GetLatestImage(picture, file));
     EXPECT_EQ(file, "");
     EXPECT_EQ(picture->Bytes(), PictureBytes(7, 8, 9));
+}
+
+// A holding thread's status report is queued, not awaited. It keeps its place among the main
+// thread's calls; a halted webcam's is not queued (the holder then waits for its report); and
+// one that comes after its webcam was freed and swept away, or after the manager's end began,
+// touches nothing (AddressSanitizer sees any use of the freed webcam).
+TEST_F(Webcam, APostedStatusReportKeepsItsPlaceAndOutlivesNothing) {
+    struct Case {
+        const char* what;
+        bool halted;
+        std::function<void()> beforeItRuns;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"running", false, [] {}, true},
+        {"stopping", true, [] {}, false},
+        {"freed once let go", false,
+         [this] {
+             manager_->GetWebcam(1)->FBusy = false;  // the holder's turn ended
+             manager_->DeleteWebcam(1);              // stopped, freed and swept at once
+         },
+         false},
+        {"manager freed", false,
+         [this] {
+             manager_->GetWebcam(1)->FBusy = false;
+             manager_.reset();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeManager();
+        twebcam& w = Add("cam");
+        w.FRunning = true;
+        w.FStopping = c.halted;
+        w.FBusy = true;  // held by a fetch thread
+        std::vector<std::string> events;
+        manager_->OnStatusChange = [&events](int index, int status) {
+            events.push_back(std::to_string(index) + ":" + std::to_string(status));
+        };
+        auto& main = platform::Dispatcher::Main();
+        main.Post([&events] { events.push_back("before"); });
+        EXPECT_EQ(w.PostStatusReport(engine::kStatusPicture), !c.halted);
+        main.Post([&events] { events.push_back("after"); });
+        c.beforeItRuns();
+        events.erase(std::remove(events.begin(), events.end(), "0:6"), events.end());  // a stop's own report
+        platform::ProcessMessages();
+        std::vector<std::string> expected = {"before", "after"};
+        if (c.reported) expected.insert(expected.begin() + 1, "0:4");
+        EXPECT_EQ(events, expected);
+        if (manager_ && manager_->GetWebcam(1)) manager_->GetWebcam(1)->FBusy = false;
+        manager_.reset();
+    }
 }
 
 }  // namespace
