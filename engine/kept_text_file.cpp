@@ -46,12 +46,15 @@ bool KeptTextFile::Replace(const std::string& path, const std::vector<std::strin
     for (const std::string& line : lines) text.append(line).append("\r\n");
     // Rewritten in place: a new file renamed over the old one costs the file system an inode
     // made and one freed, and the data written out at once, at every turn. Never through a
-    // link, and never anything but a regular file (a pipe would block the open).
+    // link, and never anything but a regular file (a pipe would block the open). A longer file
+    // is cut before the write, so a program killed in between leaves the start of the old lines
+    // (whose dates are never newer), never the new lines followed by the tail of the old ones.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const auto size = static_cast<off_t>(text.size());
     struct stat written {};
     bool ok = fd >= 0 && ::fstat(fd, &written) == 0 && S_ISREG(written.st_mode) &&
-              platform::WriteAll(fd, text.data(), text.size()) &&
-              ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fstat(fd, &written) == 0;
+              (written.st_size <= size || ::ftruncate(fd, size) == 0) &&
+              platform::WriteAll(fd, text.data(), text.size()) && ::fstat(fd, &written) == 0;
     if (fd >= 0) ok = ::close(fd) == 0 && ok;
     if (!ok) {
         ::unlink(path.c_str());
