@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/regconfig.h"
+#include "tests/support/peers.h"
 #include "tests/support/webcam_defs.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -19,8 +20,6 @@ using namespace std::chrono_literals;
 
 class DiskWholeProgram : public WholeProgramTest {
 protected:
-    // The "Disque" tab in the 1100 x 760 window.
-    static constexpr int kDiskTabX = 515, kTabY = 62;
     // A picture of one colour saved in folder, minutesAgo minutes ago.
     void SavePicture(const std::filesystem::path& folder, const std::string& served, testsupport::Rgb colour,
                      int minutesAgo) {
@@ -50,11 +49,13 @@ TEST_F(DiskWholeProgram, ShowsSavedPicturesOpensOneAndLoadsAnotherDataFolder) {
     testsupport::WriteWebcamDefs(other.string() + "/", {Url("elsewhere.jpg")});
     SavePicture(other / "Cam1", "d.jpg", kYellow, 5);
 
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     // The viewer shows the newest picture (red) large; then the "Disque" tab.
     ASSERT_TRUE(ScreenShows("viewer", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kRed) >= 300; }))
         << OvlLog();
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
+    ASSERT_TRUE(ClickWidget("page tab", "Disque")) << OvlLog();
     std::optional<std::pair<int, int>> blue;
     ASSERT_TRUE(ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
         // Thumbnails of about 70 x 52 pixels, none wider than a cell; the red one is beside the

@@ -13,6 +13,7 @@
 
 #include "engine/regconfig.h"
 #include "tests/support/run_program.h"
+#include "tests/support/peers.h"
 #include "tests/support/webcam_defs.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -44,7 +45,6 @@ protected:
         return count;
     }
     static constexpr testsupport::Rgb kSelection{0, 0, 128};  // clHighlight
-    static constexpr int kDiskTabX = 515, kTabY = 62;  // the "Disque" tab in the 1100 x 760 window
     // Items of the Images menu, counted from the first (separators are passed over).
     static constexpr int kCopySelected = 3, kDeleteSelected = 5, kAvi = 7;
 
@@ -82,12 +82,14 @@ TEST_F(PictureCommandsWholeProgram, ExportsCopiesAndDeletesTheSelectedPictures) 
         diskman.AutoLoad = 1;
         store.WriteDiskMan(diskman);
     }
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     ASSERT_TRUE(ScreenShows("started", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kYellow) >= 300; }))
         << OvlLog();
     // The "Disque" page; once its thumbnails are there, a click on the first (red) one selects it
     // alone, then Ctrl+A selects every picture: four names on the selection's colour.
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
+    ASSERT_TRUE(ClickWidget("page tab", "Disque")) << OvlLog();
     std::optional<std::pair<int, int>> red;
     ASSERT_TRUE(ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
         red = shot.CentreOf(kRed);

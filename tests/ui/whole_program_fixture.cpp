@@ -6,11 +6,13 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "engine/regconfig.h"
@@ -82,6 +84,7 @@ void WholeProgramTest::SetUp() {
 void WholeProgramTest::TearDown() {
     if (ovl_ > 0) testsupport::EndProgram(ovl_);
     if (windowManager_ > 0) testsupport::EndProgram(windowManager_);
+    widgets_.reset();
     desktop_.reset();
     xvfb_.reset();
     nginx_.reset();
@@ -146,11 +149,11 @@ bool WholeProgramTest::StartOvl(const std::vector<std::string>& arguments) {
     // until the process ends; that one is not ours.
     const std::filesystem::path suppressions = temp_.path() / "lsan.supp";
     testsupport::WriteFile(suppressions, "leak:libdbus-1.so\n");
-    ovl_ = testsupport::StartProgram(ovl.string(), arguments,
-                                     {"DISPLAY=" + xvfb_->display(), "QT_QPA_PLATFORM=xcb",
-                                      "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string(),
-                                      "LSAN_OPTIONS=suppressions=" + suppressions.string()},
-                                     (temp_.path() / "ovl.log").string());
+    std::vector<std::string> environment{"DISPLAY=" + xvfb_->display(), "QT_QPA_PLATFORM=xcb",
+                                         "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string(),
+                                         "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    if (widgets_) std::ranges::copy(widgets_->ProgramEnvironment(), std::back_inserter(environment));
+    ovl_ = testsupport::StartProgram(ovl.string(), arguments, environment, (temp_.path() / "ovl.log").string());
     if (ovl_ <= 0) {
         ADD_FAILURE() << "ovl did not start";
         return false;
@@ -158,6 +161,19 @@ bool WholeProgramTest::StartOvl(const std::vector<std::string>& arguments) {
     mainWindow_ = desktop_->WaitForWindow("^Orvello$", 20000);
     if (mainWindow_.empty()) ADD_FAILURE() << "no main window\n" << OvlLog();
     return !mainWindow_.empty();
+}
+
+bool WholeProgramTest::SeeWidgets() {
+    widgets_ = std::make_unique<AccessibleWidgets>(temp_.path() / "run", xvfb_->display());
+    if (!widgets_->Running()) ADD_FAILURE() << "no session bus for ovl";
+    return widgets_->Running();
+}
+
+bool WholeProgramTest::ClickWidget(const std::string& role, const std::string& name, bool twice) const {
+    std::optional<ScreenRect> widget;
+    const bool shown = widgets_ && testsupport::WaitFor([&] { return (widget = widgets_->Find(role, name)).has_value(); }, 20s);
+    if (!shown) ADD_FAILURE() << "no " << role << " \"" << name << "\" on show";
+    return shown && desktop_->ClickAt(widget->Centre(), twice);
 }
 
 std::optional<int> WholeProgramTest::StopOvl() {

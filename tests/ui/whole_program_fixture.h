@@ -19,6 +19,7 @@
 #include "tests/support/nginx_peer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
+#include "tests/ui/accessible_widgets.h"
 
 namespace wholeprogram {
 
@@ -61,6 +62,13 @@ protected:
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<WindowRect> RectOf(const std::string& window) const;
+    // Lets the test find ovl's widgets on the screen (before StartOvl): ovl then runs on a
+    // session bus of its own with accessibility on. The test needs the peer:
+    // ORVELLO_NEED_PEER("dbus-daemon") first.
+    bool SeeWidgets();
+    // Clicks (or double-clicks) the middle of ovl's widget of role and name ("page tab",
+    // "Disque") where the screen shows it, once it is shown; false when it never was.
+    bool ClickWidget(const std::string& role, const std::string& name, bool twice = false) const;
     // SIGTERM, as the session's end sends it; the exit status, or nothing when ovl did not end.
     std::optional<int> StopOvl();
     // SIGTERM, and the exit status if ovl ended within timeout; else a screenshot
@@ -83,6 +91,7 @@ protected:
     std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
     std::unique_ptr<testsupport::DesktopSession> desktop_;
     std::unique_ptr<testsupport::NginxPeer> nginx_;
+    std::unique_ptr<AccessibleWidgets> widgets_;  // once SeeWidgets was called
     std::string mainWindow_;  // the main window's X id once started
     pid_t ovl_ = -1;
     pid_t windowManager_ = -1;
