@@ -20,6 +20,7 @@
 #include "tests/support/peers.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/webcam_defs.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -337,6 +338,37 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
 
     // Fichier, "Exporter des webcams dans une liste", now that there are webcams.
     ExpectOnTheWindowWithItsWholeTitle({"alt+f"}, -3, "Enregistrement des préférences pour les webcams", "export_choice");
+    EXPECT_TRUE(StopOvl().has_value()) << OvlLog();
+}
+
+// The AVI export asks for its file in a save dialog opened from the main window: centred on it,
+// with its whole title.
+TEST_F(DialogPlacementWholeProgram, TheAviSaveDialogOpensOnTheMainWindowWithItsWholeTitle) {
+    ORVELLO_NEED_PEER("openbox");
+    ORVELLO_NEED_PEER("xmessage");
+    ORVELLO_NEED_PEER("xprop");
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(StartWindowManager());
+    testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
+    const testsupport::Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
+    for (int i = 0; i < 4; ++i) SavePicture(dataDir() / "Cam1", colours[i], 600 - 60 * i);
+    BuildDiskThumbnailsAtOnce();
+    ASSERT_TRUE(SeeWidgets());
+    ASSERT_TRUE(StartOvl());
+    ASSERT_TRUE(StartReference());
+
+    // The four pictures on the "Disque" page: a click on the first (red, the oldest), then all.
+    const std::optional<std::pair<int, int>> red = ShowDiskThumbnails({kRed, kGreen, kBlue});
+    ASSERT_TRUE(red.has_value());
+    ASSERT_TRUE(desktop_->ClickAt(*red));
+    ASSERT_TRUE(desktop_->Keys({"ctrl+a"}));
+    // Images, "Enregistrer au format video AVI les images sélectionnées".
+    Menu({"alt+i"}, 7);
+    const std::string save = Window("^Enregistrer le fichier AVI$", mainWindow_);
+    ASSERT_FALSE(save.empty());
+    ExpectCentredOn(save, mainWindow_, "the AVI save dialog");
+    ExpectWholeTitle(save, "Enregistrer le fichier AVI", "avi_save");
+    Close(save);
     EXPECT_TRUE(StopOvl().has_value()) << OvlLog();
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -18,36 +17,20 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DiskWholeProgram : public WholeProgramTest {
-protected:
-    // A picture of one colour saved in folder, minutesAgo minutes ago.
-    void SavePicture(const std::filesystem::path& folder, const std::string& served, testsupport::Rgb colour,
-                     int minutesAgo) {
-        ServePicture(served, colour);
-        std::filesystem::create_directories(folder);
-        std::filesystem::rename(nginx_->root() / served,
-                                folder / SavedPictureName(std::time(nullptr) - 60 * minutesAgo));
-    }
-};
+using DiskWholeProgram = WholeProgramTest;
 
 TEST_F(DiskWholeProgram, ShowsSavedPicturesOpensOneAndLoadsAnotherDataFolder) {
     // Cam1 saved three pictures (its camera is gone); the disk page builds thumbnails at once.
     testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
-    SavePicture(dataDir() / "Cam1", "a.jpg", kBlue, 30);
-    SavePicture(dataDir() / "Cam1", "b.jpg", kGreen, 20);
-    SavePicture(dataDir() / "Cam1", "c.jpg", kRed, 10);
-    {
-        engine::tregconfig store;
-        engine::TDiskManRec diskman{};
-        store.ReadDiskMan(diskman);
-        diskman.AutoLoad = 1;
-        store.WriteDiskMan(diskman);
-    }
+    SavePicture(dataDir() / "Cam1", kBlue, 30 * 60);
+    SavePicture(dataDir() / "Cam1", kGreen, 20 * 60);
+    SavePicture(dataDir() / "Cam1", kRed, 10 * 60);
+    BuildDiskThumbnailsAtOnce();
     // Another data folder, whose one webcam saved a yellow picture.
     const std::filesystem::path other = temp_.path() / "other";
     std::filesystem::create_directories(other);
     testsupport::WriteWebcamDefs(other.string() + "/", {Url("elsewhere.jpg")});
-    SavePicture(other / "Cam1", "d.jpg", kYellow, 5);
+    SavePicture(other / "Cam1", kYellow, 5 * 60);
 
     ORVELLO_NEED_PEER("dbus-daemon");
     ASSERT_TRUE(SeeWidgets());

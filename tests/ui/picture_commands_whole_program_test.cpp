@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/regconfig.h"
 #include "tests/support/run_program.h"
 #include "tests/support/peers.h"
 #include "tests/support/webcam_defs.h"
@@ -69,19 +67,9 @@ protected:
 TEST_F(PictureCommandsWholeProgram, ExportsCopiesAndDeletesTheSelectedPictures) {
     testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
     const fs::path cam = dataDir() / "Cam1";
-    fs::create_directories(cam);
     const testsupport::Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
-    for (int i = 0; i < 4; ++i) {
-        ServePicture("p.jpg", colours[i]);
-        fs::rename(nginx_->root() / "p.jpg", cam / SavedPictureName(std::time(nullptr) - 600 + 60 * i));
-    }
-    {
-        engine::tregconfig store;
-        engine::TDiskManRec diskman{};
-        store.ReadDiskMan(diskman);
-        diskman.AutoLoad = 1;
-        store.WriteDiskMan(diskman);
-    }
+    for (int i = 0; i < 4; ++i) SavePicture(cam, colours[i], 600 - 60 * i);
+    BuildDiskThumbnailsAtOnce();
     ORVELLO_NEED_PEER("dbus-daemon");
     ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
@@ -89,12 +77,8 @@ TEST_F(PictureCommandsWholeProgram, ExportsCopiesAndDeletesTheSelectedPictures) 
         << OvlLog();
     // The "Disque" page; once its thumbnails are there, a click on the first (red) one selects it
     // alone, then Ctrl+A selects every picture: four names on the selection's colour.
-    ASSERT_TRUE(ClickWidget("page tab", "Disque")) << OvlLog();
-    std::optional<std::pair<int, int>> red;
-    ASSERT_TRUE(ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
-        red = shot.CentreOf(kRed);
-        return shot.CountNear(kGreen) >= 2500 && shot.CountNear(kBlue) >= 2500 && shot.CountNear(kRed) >= 2500;
-    })) << OvlLog();
+    const std::optional<std::pair<int, int>> red = ShowDiskThumbnails({kRed, kGreen, kBlue});
+    ASSERT_TRUE(red.has_value());
     ASSERT_TRUE(desktop_->ClickAt(*red));
     int oneName = 0;  // the selection's pixels of one name
     ASSERT_TRUE(ScreenShows("one_selected", [&](const testsupport::Screenshot& shot) {

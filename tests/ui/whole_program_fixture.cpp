@@ -104,6 +104,32 @@ void WholeProgramTest::ServePicture(const std::string& name, testsupport::Rgb co
     std::filesystem::rename(partial, target);
 }
 
+void WholeProgramTest::SavePicture(const std::filesystem::path& folder, testsupport::Rgb colour, int secondsAgo) {
+    const std::string served = "saved.jpg";
+    ServePicture(served, colour);
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(nginx_->root() / served, folder / SavedPictureName(std::time(nullptr) - secondsAgo));
+}
+
+void WholeProgramTest::BuildDiskThumbnailsAtOnce() {
+    engine::tregconfig store;
+    engine::TDiskManRec diskman{};
+    store.ReadDiskMan(diskman);
+    diskman.AutoLoad = 1;
+    store.WriteDiskMan(diskman);
+}
+
+std::optional<std::pair<int, int>> WholeProgramTest::ShowDiskThumbnails(const std::vector<testsupport::Rgb>& colours) {
+    if (colours.empty() || !ClickWidget("page tab", "Disque")) return std::nullopt;
+    std::optional<std::pair<int, int>> first;
+    const bool shown = ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
+        first = shot.CentreOf(colours.front());
+        return std::ranges::all_of(colours, [&](testsupport::Rgb colour) { return shot.CountNear(colour) >= 2500; });
+    });
+    if (!shown) ADD_FAILURE() << "the \"Disque\" page showed no thumbnails\n" << OvlLog();
+    return shown ? first : std::nullopt;
+}
+
 std::string WholeProgramTest::Url(const std::string& name) const { return nginx_->Url("/" + name); }
 
 int WholeProgramTest::Requests(const std::string& name) const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/desktop_session.h"
@@ -44,6 +45,14 @@ protected:
 
     // Writes a 320 x 240 JPEG of one colour where nginx serves it as name ("/name").
     void ServePicture(const std::string& name, testsupport::Rgb colour);
+    // A picture of one colour saved in folder (made if missing) secondsAgo seconds ago, named as
+    // a webcam names it.
+    void SavePicture(const std::filesystem::path& folder, testsupport::Rgb colour, int secondsAgo);
+    // The "Disque" page makes its thumbnails as soon as it shows a folder (a stored setting).
+    void BuildDiskThumbnailsAtOnce();
+    // Clicks the "Disque" tab and waits until the page shows a thumbnail of each colour (and the
+    // first colour only there); where the first one's middle is on the screen, or nothing.
+    std::optional<std::pair<int, int>> ShowDiskThumbnails(const std::vector<testsupport::Rgb>& colours);
     // The URL nginx serves name under.
     std::string Url(const std::string& name) const;
     // How many requests for "/name" nginx has answered so far.
