@@ -242,6 +242,7 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
     ORVELLO_NEED_PEER("openbox");
     ORVELLO_NEED_PEER("xmessage");
     ORVELLO_NEED_PEER("xprop");
+    ORVELLO_NEED_PEER("dbus-daemon");
     ASSERT_TRUE(StartWindowManager());
     testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
     ServePicture("harbour.jpg", kRed);
@@ -251,6 +252,7 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
                 "\r\nREFR=60\r\nENDWC\r\n";
     testsupport::WriteFile(nginx_->root() / "lists" / "eu.txt", list);
     testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Europe - 2 webcams," + Url("lists/eu.txt") + "\r\n");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     ASSERT_TRUE(StartReference());
 
@@ -290,16 +292,10 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
     const std::string download = Window("^Télécharger la list des Webcams$", mainWindow_);
     ASSERT_FALSE(download.empty());
     ASSERT_TRUE(testsupport::WaitFor([&] { return Requests("wclist24url.txt") >= 1; }, 20s)) << OvlLog();
-    box.clear();
-    for (int attempt = 0; attempt < 5 && box.empty(); ++attempt) {
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(Activate(download));
-        ASSERT_TRUE(desktop_->Xdo({"mousemove", "--window", download, "60", "38", "click", "--repeat", "2", "--delay",
-                                   "80", "1"}));
-        box = desktop_->WaitForWindow("^Orvello$", 5000, mainWindow_);
-    }
-    ASSERT_FALSE(box.empty()) << OvlLog();
+    ASSERT_TRUE(Activate(download));
+    ASSERT_TRUE(ClickWidget("list item", "Europe - 2 webcams", true)) << OvlLog();
     box = Window("^Orvello$", mainWindow_);
+    ASSERT_FALSE(box.empty()) << OvlLog();
     ExpectCentredOn(box, download, "the saved-list message");
     Close(box, "Return");
     // The download dialog moved off the main window's middle, where the manager used to open.
