@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <deque>
+#include <regex>
 #include <utility>
 
 #include "tests/support/peers.h"
@@ -119,7 +120,7 @@ std::vector<std::string> AccessibleWidgets::ProgramEnvironment() const {
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"};
 }
 
-std::optional<ScreenRect> AccessibleWidgets::Find(const std::string& role, const std::string& name) const {
+std::optional<ScreenRect> AccessibleWidgets::Find(const std::string& role, const std::string& namePattern) const {
     if (!Running()) return std::nullopt;
     const QString session = QString::fromStdString(address_);
     const QDBusConnection sessionBus = QDBusConnection::connectToBus(session, session);
@@ -132,11 +133,13 @@ std::optional<ScreenRect> AccessibleWidgets::Find(const std::string& role, const
     std::deque<Node> waiting;
     for (Node& program : Children(bus, {"org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root"}))
         waiting.push_back(std::move(program));
-    const QString wantedRole = QString::fromStdString(role), wantedName = QString::fromStdString(name);
+    const QString wantedRole = QString::fromStdString(role);
+    const std::regex wantedName(namePattern);
     while (!waiting.empty()) {
         const Node node = std::move(waiting.front());
         waiting.pop_front();
-        if (Name(bus, node) == wantedName && Text(bus, node, "GetRoleName") == wantedRole && Showing(bus, node))
+        if (std::regex_match(Name(bus, node).toStdString(), wantedName) && Text(bus, node, "GetRoleName") == wantedRole &&
+            Showing(bus, node))
             if (std::optional<ScreenRect> rect = Extents(bus, node)) return rect;
         for (Node& child : Children(bus, node)) waiting.push_back(std::move(child));
     }

@@ -30,9 +30,10 @@ public:
     bool Running() const { return !address_.empty(); }
     // The entries a program started on the session needs ("NAME=value").
     std::vector<std::string> ProgramEnvironment() const;
-    // The first widget shown with that role and name in any program of the session, on the
-    // screen; nothing while there is none (or it has no size).
-    std::optional<ScreenRect> Find(const std::string& role, const std::string& name) const;
+    // The first widget shown with that role whose whole name the pattern (a regular expression)
+    // matches, in any program of the session, on the screen; nothing while there is none (or it
+    // has no size).
+    std::optional<ScreenRect> Find(const std::string& role, const std::string& namePattern) const;
 
 private:
     std::filesystem::path folder_;

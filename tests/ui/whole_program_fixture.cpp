@@ -195,11 +195,18 @@ bool WholeProgramTest::SeeWidgets() {
     return widgets_->Running();
 }
 
-bool WholeProgramTest::ClickWidget(const std::string& role, const std::string& name, bool twice) const {
+std::optional<ScreenRect> WholeProgramTest::WaitForWidget(const std::string& role, const std::string& namePattern,
+                                                          std::chrono::milliseconds timeout) const {
     std::optional<ScreenRect> widget;
-    const bool shown = widgets_ && testsupport::WaitFor([&] { return (widget = widgets_->Find(role, name)).has_value(); }, 20s);
-    if (!shown) ADD_FAILURE() << "no " << role << " \"" << name << "\" on show";
-    return shown && desktop_->ClickAt(widget->Centre(), twice);
+    const bool shown =
+        widgets_ && testsupport::WaitFor([&] { return (widget = widgets_->Find(role, namePattern)).has_value(); }, timeout);
+    if (!shown) ADD_FAILURE() << "no " << role << " \"" << namePattern << "\" on show";
+    return widget;
+}
+
+bool WholeProgramTest::ClickWidget(const std::string& role, const std::string& namePattern, bool twice) const {
+    const std::optional<ScreenRect> widget = WaitForWidget(role, namePattern);
+    return widget && desktop_->ClickAt(widget->Centre(), twice);
 }
 
 std::optional<int> WholeProgramTest::StopOvl() {

@@ -75,9 +75,12 @@ protected:
     // session bus of its own with accessibility on. The test needs the peer:
     // ORVELLO_NEED_PEER("dbus-daemon") first.
     bool SeeWidgets();
-    // Clicks (or double-clicks) the middle of ovl's widget of role and name ("page tab",
-    // "Disque") where the screen shows it, once it is shown; false when it never was.
-    bool ClickWidget(const std::string& role, const std::string& name, bool twice = false) const;
+    // Where ovl's widget of role whose name matches the pattern (a regular expression: "page
+    // tab", "Disque") is on the screen, once it is shown; nothing (and a failure) when it never was.
+    std::optional<ScreenRect> WaitForWidget(const std::string& role, const std::string& namePattern,
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    // Clicks (or double-clicks) the middle of that widget, once it is shown; false when it never was.
+    bool ClickWidget(const std::string& role, const std::string& namePattern, bool twice = false) const;
     // SIGTERM, as the session's end sends it; the exit status, or nothing when ovl did not end.
     std::optional<int> StopOvl();
     // SIGTERM, and the exit status if ovl ended within timeout; else a screenshot
