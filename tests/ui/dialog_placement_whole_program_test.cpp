@@ -98,6 +98,11 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        ORVELLO_NEED_PEER("openbox");
+        ORVELLO_NEED_PEER("xmessage");
+        ORVELLO_NEED_PEER("xprop");
+        ORVELLO_NEED_PEER("dbus-daemon");
+        ASSERT_TRUE(StartWindowManager());
         setenv("ORVELLO_SITE_ROOT", nginx_->Url("").c_str(), 1);
     }
     void TearDown() override {
@@ -252,11 +257,6 @@ protected:
 };
 
 TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithTheirWholeTitle) {
-    ORVELLO_NEED_PEER("openbox");
-    ORVELLO_NEED_PEER("xmessage");
-    ORVELLO_NEED_PEER("xprop");
-    ORVELLO_NEED_PEER("dbus-daemon");
-    ASSERT_TRUE(StartWindowManager());
     testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
     ServePicture("harbour.jpg", kRed);
     std::string list = "ENCODE\r\n";
@@ -347,11 +347,6 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
 // The AVI export asks for its file in a save dialog opened from the main window: centred on it,
 // with its whole title.
 TEST_F(DialogPlacementWholeProgram, TheAviSaveDialogOpensOnTheMainWindowWithItsWholeTitle) {
-    ORVELLO_NEED_PEER("openbox");
-    ORVELLO_NEED_PEER("xmessage");
-    ORVELLO_NEED_PEER("xprop");
-    ORVELLO_NEED_PEER("dbus-daemon");
-    ASSERT_TRUE(StartWindowManager());
     testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
     const testsupport::Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
     for (int i = 0; i < 4; ++i) SavePicture(dataDir() / "Cam1", colours[i], 600 - 60 * i);
@@ -378,19 +373,7 @@ TEST_F(DialogPlacementWholeProgram, TheAviSaveDialogOpensOnTheMainWindowWithItsW
 // "Rajouter toutes les webcams" of a list big enough for its loading window to stay a while:
 // the window opens on the list manager, with its whole title.
 TEST_F(DialogPlacementWholeProgram, TheLoadingWindowOfAListOpensOnTheManagerWithItsWholeTitle) {
-    ORVELLO_NEED_PEER("openbox");
-    ORVELLO_NEED_PEER("xmessage");
-    ORVELLO_NEED_PEER("xprop");
-    ORVELLO_NEED_PEER("dbus-daemon");
-    ASSERT_TRUE(StartWindowManager());
-    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
-    std::string list = "ENCODE\r\n";
-    constexpr int kWebcams = 50000;
-    for (int i = 1; i <= kWebcams; ++i)
-        list += "START\r\nPREF=http://127.0.0.1:1/" + std::to_string(i) + ".jpg\r\nNAME=Webcam " + std::to_string(i) +
-                "\r\nREFR=60\r\nENDWC\r\n";
-    testsupport::WriteFile(nginx_->root() / "lists" / "big.txt", list);
-    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Big - many webcams," + Url("lists/big.txt") + "\r\n");
+    ServeBigList(50000);
     ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     ASSERT_TRUE(StartReference());

@@ -189,14 +189,7 @@ TEST_F(TerminationWholeProgram, DuringAnAviExport) {
 // dialog), reached with the keyboard as a person would.
 TEST_F(TerminationWholeProgram, WhileAllWebcamsOfAListAreAdded) {
     setenv("ORVELLO_SITE_ROOT", nginx_->Url("").c_str(), 1);
-    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
-    std::string list = "ENCODE\r\n";
-    constexpr int kWebcams = 20000;
-    for (int i = 1; i <= kWebcams; ++i)
-        list += "START\r\nPREF=http://127.0.0.1:1/" + std::to_string(i) + ".jpg\r\nNAME=Webcam " + std::to_string(i) +
-                "\r\nREFR=60\r\nENDWC\r\n";
-    testsupport::WriteFile(nginx_->root() / "lists" / "big.txt", list);
-    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Big - many webcams," + Url("lists/big.txt") + "\r\n");
+    ServeBigList(20000);
     ORVELLO_NEED_PEER("dbus-daemon");
     ASSERT_TRUE(SeeWidgets());
     const bool started = StartOvl();

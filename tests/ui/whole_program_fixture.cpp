@@ -130,6 +130,16 @@ std::optional<std::pair<int, int>> WholeProgramTest::ShowDiskThumbnails(const st
     return shown ? first : std::nullopt;
 }
 
+void WholeProgramTest::ServeBigList(int count) {
+    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
+    std::string list = "ENCODE\r\n";
+    for (int i = 1; i <= count; ++i)
+        list += "START\r\nPREF=http://127.0.0.1:1/" + std::to_string(i) + ".jpg\r\nNAME=Webcam " + std::to_string(i) +
+                "\r\nREFR=60\r\nENDWC\r\n";
+    testsupport::WriteFile(nginx_->root() / "lists" / "big.txt", list);
+    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Big - many webcams," + Url("lists/big.txt") + "\r\n");
+}
+
 std::string WholeProgramTest::Url(const std::string& name) const { return nginx_->Url("/" + name); }
 
 int WholeProgramTest::Requests(const std::string& name) const {

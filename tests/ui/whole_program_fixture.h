@@ -53,6 +53,9 @@ protected:
     // Clicks the "Disque" tab and waits until the page shows a thumbnail of each colour (and the
     // first colour only there); where the first one's middle is on the screen, or nothing.
     std::optional<std::pair<int, int>> ShowDiskThumbnails(const std::vector<testsupport::Rgb>& colours);
+    // The product site's list index naming one list, "Big - many webcams", of count webcams
+    // (addresses no server answers), served by nginx; the version file beside it.
+    void ServeBigList(int count);
     // The URL nginx serves name under.
     std::string Url(const std::string& name) const;
     // How many requests for "/name" nginx has answered so far.
