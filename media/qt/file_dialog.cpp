@@ -71,10 +71,14 @@ void TMMCustomOpenDialog::Configure(QFileDialog& dialog, QFileDialog::AcceptMode
   if (!history_.isEmpty()) dialog.setHistory(history_);
   if (!file_name_.isEmpty()) dialog.selectFile(file_name_);
 
-  const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
-  if (screen) {
-    dialog.adjustSize();
-    dialog.move(DialogPosition(screen->geometry(), dialog.size()));
+  // A dialog opened from a window is left to open centred on it, as Qt places a dialog on its
+  // parent (and the main window's placement refines); only one opened from no window is put
+  // across the middle of the screen, a third of the way down.
+  if (parent_ == nullptr) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      dialog.adjustSize();
+      dialog.move(DialogPosition(screen->geometry(), dialog.size()));
+    }
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The open and save file dialogs of the media components, over QFileDialog: filter pairs in one
 // "description|pattern|..." text, a 1-based filter index, an initial folder, title, default
-// extension, the option flags of the classic dialog, multi-selection, and a dialog placed at the
-// middle of the screen's width and a third of its free height.
+// extension, the option flags of the classic dialog, multi-selection. A dialog opens centred on
+// the window it was opened from; one opened from no window at the middle of the screen's width
+// and a third of its free height.
 
 #include <QFileDialog>
 #include <QPoint>

@@ -1,6 +1,9 @@
 #include "media/qt/file_dialog.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include "tests/media_qt/avi_modal_driver.h"
@@ -131,6 +134,38 @@ TEST_F(FileDialogRunTest, TheFileNameCheckCanKeepTheDialogOpen) {
   });
   ASSERT_TRUE(d.Save());
   EXPECT_TRUE(offered.value(0).endsWith("/good.avi"));
+}
+
+TEST_F(FileDialogRunTest, ADialogOpensOnTheWindowItWasOpenedFromElseAtAThirdOfTheScreen) {
+  constexpr int kSettleSlack = 16;
+  QWidget opener;
+  opener.setGeometry(300, 250, 400, 300);
+  opener.show();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const struct {
+    QWidget* parent;
+    const char* what;
+  } cases[] = {{&opener, "opened from a window"}, {nullptr, "opened from no window"}};
+  for (const auto& c : cases) {
+    OpenDialog d;
+    d.SetParent(c.parent);
+    d.SetInitialDir(QString::fromStdString(temp_.folder()));
+    QRect shown;
+    d.SetShowFunction([&](QFileDialog& dialog) {
+      dialog.show();
+      QCoreApplication::processEvents();
+      shown = dialog.frameGeometry();
+      return false;
+    });
+    d.Save();
+    ASSERT_TRUE(shown.isValid()) << c.what;
+    // Within a few pixels: the dialog's layout widens it a little after it was placed.
+    const QPoint wanted = c.parent != nullptr ? opener.frameGeometry().center() - QPoint(shown.width() / 2, shown.height() / 2)
+                                              : DialogPosition(screen->geometry(), shown.size());
+    EXPECT_LE((shown.topLeft() - wanted).manhattanLength(), kSettleSlack)
+        << c.what << ": at " << shown.x() << "," << shown.y() << " for " << wanted.x() << "," << wanted.y();
+  }
 }
 
 }  // namespace

@@ -94,11 +94,14 @@ TEST_F(CommandsWholeProgram, CreateStartStopAndDeleteAWebcamThroughTheMenus) {
     EXPECT_GE(requests, 1);
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(Requests("garden.jpg"), requests);
-    Shot("stopped");
+    const std::optional<testsupport::Screenshot> stopped = Shot("stopped");
+    ASSERT_TRUE(stopped.has_value());
+    const std::optional<std::pair<int, int>> cell = stopped->CentreOf(kRed);
+    ASSERT_TRUE(cell.has_value()) << "no thumbnail";
 
-    // Deleted with its pictures: the webcam is chosen in the grid (its cell is the first), then
-    // the record, the folder and the thumbnail go.
-    ASSERT_TRUE(desktop_->Click(mainWindow_, 50, 120));
+    // Deleted with its pictures: the webcam is chosen in the grid by a click on its thumbnail,
+    // where the screen shows it; then the record, the folder and the thumbnail go.
+    ASSERT_TRUE(desktop_->ClickAt(*cell));
     WebcamsMenuItem(kDeleteCurrent);
     AnswerYes();  // delete the webcam?
     AnswerYes();  // and its pictures?

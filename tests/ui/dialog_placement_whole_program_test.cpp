@@ -20,6 +20,7 @@
 #include "tests/support/peers.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/webcam_defs.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -97,6 +98,11 @@ protected:
     void SetUp() override {
         WholeProgramTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        ORVELLO_NEED_PEER("openbox");
+        ORVELLO_NEED_PEER("xmessage");
+        ORVELLO_NEED_PEER("xprop");
+        ORVELLO_NEED_PEER("dbus-daemon");
+        ASSERT_TRUE(StartWindowManager());
         setenv("ORVELLO_SITE_ROOT", nginx_->Url("").c_str(), 1);
     }
     void TearDown() override {
@@ -174,6 +180,8 @@ protected:
     // The window's title bar shows title whole: with the window active, as the reference is
     // when its letters are taken.
     void ExpectWholeTitle(const std::string& window, const std::string& title, const std::string& step) {
+        // The pointer, which the screenshots show, out of the way of any title bar.
+        ASSERT_TRUE(desktop_->Xdo({"mousemove", "0", std::to_string(kScreenHeight - 1)}));
         ASSERT_TRUE(Activate(window));
         Frame frame;
         const std::vector<int> bar = SettledInk(window, step, frame);
@@ -192,6 +200,17 @@ protected:
         EXPECT_TRUE(dialog->x >= 0 && dialog->y >= 0 && dialog->x + dialog->width <= kScreenWidth &&
                     dialog->y + dialog->height <= kScreenHeight)
             << what << " leaves the screen";
+    }
+    // Fichier, "Télécharger les listes de Webcams", and a double click on the index's line
+    // (once shown), which saves that list and says so in a box.
+    void DownloadList(const std::string& line, std::string& download, std::string& box) {
+        Menu({"alt+f"}, -4);
+        download = Window("^Télécharger la list des Webcams$", mainWindow_);
+        ASSERT_FALSE(download.empty());
+        ASSERT_TRUE(Activate(download));
+        ASSERT_TRUE(ClickWidget("list item", line, true)) << OvlLog();
+        box = Window("^Orvello$", mainWindow_);
+        ASSERT_FALSE(box.empty()) << OvlLog();
     }
     // Opens the item downs below the first of the menu that keys open.
     void Menu(std::vector<std::string> keys, int downs) {
@@ -238,10 +257,6 @@ protected:
 };
 
 TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithTheirWholeTitle) {
-    ORVELLO_NEED_PEER("openbox");
-    ORVELLO_NEED_PEER("xmessage");
-    ORVELLO_NEED_PEER("xprop");
-    ASSERT_TRUE(StartWindowManager());
     testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
     ServePicture("harbour.jpg", kRed);
     std::string list = "ENCODE\r\n";
@@ -250,6 +265,7 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
                 "\r\nREFR=60\r\nENDWC\r\n";
     testsupport::WriteFile(nginx_->root() / "lists" / "eu.txt", list);
     testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Europe - 2 webcams," + Url("lists/eu.txt") + "\r\n");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     ASSERT_TRUE(StartReference());
 
@@ -285,20 +301,8 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
     // Fichier, "Télécharger les listes de Webcams": a double click on the list saves it and says
     // so in a box on the download dialog; its "Ajouter webcam à partir de la liste" opens the
     // list manager on the download dialog too, and the manager's own box opens on the manager.
-    Menu({"alt+f"}, -4);
-    const std::string download = Window("^Télécharger la list des Webcams$", mainWindow_);
-    ASSERT_FALSE(download.empty());
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Requests("wclist24url.txt") >= 1; }, 20s)) << OvlLog();
-    box.clear();
-    for (int attempt = 0; attempt < 5 && box.empty(); ++attempt) {
-        std::this_thread::sleep_for(300ms);
-        ASSERT_TRUE(Activate(download));
-        ASSERT_TRUE(desktop_->Xdo({"mousemove", "--window", download, "60", "38", "click", "--repeat", "2", "--delay",
-                                   "80", "1"}));
-        box = desktop_->WaitForWindow("^Orvello$", 5000, mainWindow_);
-    }
-    ASSERT_FALSE(box.empty()) << OvlLog();
-    box = Window("^Orvello$", mainWindow_);
+    std::string download;
+    ASSERT_NO_FATAL_FAILURE(DownloadList("Europe - 2 webcams", download, box));
     ExpectCentredOn(box, download, "the saved-list message");
     Close(box, "Return");
     // The download dialog moved off the main window's middle, where the manager used to open.
@@ -337,6 +341,59 @@ TEST_F(DialogPlacementWholeProgram, DialogsOpenOnTheWindowThatOpenedThemWithThei
 
     // Fichier, "Exporter des webcams dans une liste", now that there are webcams.
     ExpectOnTheWindowWithItsWholeTitle({"alt+f"}, -3, "Enregistrement des préférences pour les webcams", "export_choice");
+    EXPECT_TRUE(StopOvl().has_value()) << OvlLog();
+}
+
+// The AVI export asks for its file in a save dialog opened from the main window: centred on it,
+// with its whole title.
+TEST_F(DialogPlacementWholeProgram, TheAviSaveDialogOpensOnTheMainWindowWithItsWholeTitle) {
+    testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
+    const testsupport::Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
+    for (int i = 0; i < 4; ++i) SavePicture(dataDir() / "Cam1", colours[i], 600 - 60 * i);
+    BuildDiskThumbnailsAtOnce();
+    ASSERT_TRUE(SeeWidgets());
+    ASSERT_TRUE(StartOvl());
+    ASSERT_TRUE(StartReference());
+
+    // The four pictures on the "Disque" page: a click on the first (red, the oldest), then all.
+    const std::optional<std::pair<int, int>> red = ShowDiskThumbnails({kRed, kGreen, kBlue});
+    ASSERT_TRUE(red.has_value());
+    ASSERT_TRUE(desktop_->ClickAt(*red));
+    ASSERT_TRUE(desktop_->Keys({"ctrl+a"}));
+    // Images, "Enregistrer au format video AVI les images sélectionnées".
+    Menu({"alt+i"}, 7);
+    const std::string save = Window("^Enregistrer le fichier AVI$", mainWindow_);
+    ASSERT_FALSE(save.empty());
+    ExpectCentredOn(save, mainWindow_, "the AVI save dialog");
+    ExpectWholeTitle(save, "Enregistrer le fichier AVI", "avi_save");
+    Close(save);
+    EXPECT_TRUE(StopOvl().has_value()) << OvlLog();
+}
+
+// "Rajouter toutes les webcams" of a list big enough for its loading window to stay a while:
+// the window opens on the list manager, with its whole title.
+TEST_F(DialogPlacementWholeProgram, TheLoadingWindowOfAListOpensOnTheManagerWithItsWholeTitle) {
+    ServeBigList(50000);
+    ASSERT_TRUE(SeeWidgets());
+    ASSERT_TRUE(StartOvl());
+    ASSERT_TRUE(StartReference());
+    // Openbox's letters for the title, taken before the window has its short while on show.
+    const std::string title = "Ajout de webcams depuis la liste...";
+    ASSERT_FALSE(ReferenceLetters(title).empty());
+
+    std::string download, box;
+    ASSERT_NO_FATAL_FAILURE(DownloadList("Big - many webcams", download, box));
+    Close(box, "Return");
+    ASSERT_TRUE(Activate(download));
+    ASSERT_TRUE(desktop_->Keys({"Tab", "space"}));
+    const std::string manager = Window("^Gestionnaire de liste webcams$", mainWindow_);
+    ASSERT_FALSE(manager.empty());
+    ASSERT_TRUE(desktop_->Keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"}));
+    const std::string loading = Window("^Ajout de webcams depuis la liste\\.\\.\\.$", mainWindow_);
+    ASSERT_FALSE(loading.empty());
+    ExpectCentredOn(loading, manager, "the loading window");
+    ExpectWholeTitle(loading, title, "loading_window");
+    EXPECT_TRUE(desktop_->Visible(loading)) << "the webcams were added before the title was seen";
     EXPECT_TRUE(StopOvl().has_value()) << OvlLog();
 }
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <string>
 
 #include "engine/regconfig.h"
+#include "tests/support/peers.h"
 #include "tests/support/webcam_defs.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -17,44 +17,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DiskWholeProgram : public WholeProgramTest {
-protected:
-    // The "Disque" tab in the 1100 x 760 window.
-    static constexpr int kDiskTabX = 515, kTabY = 62;
-    // A picture of one colour saved in folder, minutesAgo minutes ago.
-    void SavePicture(const std::filesystem::path& folder, const std::string& served, testsupport::Rgb colour,
-                     int minutesAgo) {
-        ServePicture(served, colour);
-        std::filesystem::create_directories(folder);
-        std::filesystem::rename(nginx_->root() / served,
-                                folder / SavedPictureName(std::time(nullptr) - 60 * minutesAgo));
-    }
-};
+using DiskWholeProgram = WholeProgramTest;
 
 TEST_F(DiskWholeProgram, ShowsSavedPicturesOpensOneAndLoadsAnotherDataFolder) {
     // Cam1 saved three pictures (its camera is gone); the disk page builds thumbnails at once.
     testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
-    SavePicture(dataDir() / "Cam1", "a.jpg", kBlue, 30);
-    SavePicture(dataDir() / "Cam1", "b.jpg", kGreen, 20);
-    SavePicture(dataDir() / "Cam1", "c.jpg", kRed, 10);
-    {
-        engine::tregconfig store;
-        engine::TDiskManRec diskman{};
-        store.ReadDiskMan(diskman);
-        diskman.AutoLoad = 1;
-        store.WriteDiskMan(diskman);
-    }
+    SavePicture(dataDir() / "Cam1", kBlue, 30 * 60);
+    SavePicture(dataDir() / "Cam1", kGreen, 20 * 60);
+    SavePicture(dataDir() / "Cam1", kRed, 10 * 60);
+    BuildDiskThumbnailsAtOnce();
     // Another data folder, whose one webcam saved a yellow picture.
     const std::filesystem::path other = temp_.path() / "other";
     std::filesystem::create_directories(other);
     testsupport::WriteWebcamDefs(other.string() + "/", {Url("elsewhere.jpg")});
-    SavePicture(other / "Cam1", "d.jpg", kYellow, 5);
+    SavePicture(other / "Cam1", kYellow, 5 * 60);
 
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     // The viewer shows the newest picture (red) large; then the "Disque" tab.
     ASSERT_TRUE(ScreenShows("viewer", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kRed) >= 300; }))
         << OvlLog();
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
+    ASSERT_TRUE(ClickWidget("page tab", "Disque")) << OvlLog();
     std::optional<std::pair<int, int>> blue;
     ASSERT_TRUE(ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
         // Thumbnails of about 70 x 52 pixels, none wider than a cell; the red one is beside the

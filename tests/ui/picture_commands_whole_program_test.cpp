@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/regconfig.h"
 #include "tests/support/run_program.h"
+#include "tests/support/peers.h"
 #include "tests/support/webcam_defs.h"
 #include "tests/ui/whole_program_fixture.h"
 
@@ -44,7 +43,6 @@ protected:
         return count;
     }
     static constexpr testsupport::Rgb kSelection{0, 0, 128};  // clHighlight
-    static constexpr int kDiskTabX = 515, kTabY = 62;  // the "Disque" tab in the 1100 x 760 window
     // Items of the Images menu, counted from the first (separators are passed over).
     static constexpr int kCopySelected = 3, kDeleteSelected = 5, kAvi = 7;
 
@@ -69,30 +67,18 @@ protected:
 TEST_F(PictureCommandsWholeProgram, ExportsCopiesAndDeletesTheSelectedPictures) {
     testsupport::WriteWebcamDefs(dataFolder(), {Url("gone.jpg")});
     const fs::path cam = dataDir() / "Cam1";
-    fs::create_directories(cam);
     const testsupport::Rgb colours[] = {kRed, kGreen, kBlue, kYellow};
-    for (int i = 0; i < 4; ++i) {
-        ServePicture("p.jpg", colours[i]);
-        fs::rename(nginx_->root() / "p.jpg", cam / SavedPictureName(std::time(nullptr) - 600 + 60 * i));
-    }
-    {
-        engine::tregconfig store;
-        engine::TDiskManRec diskman{};
-        store.ReadDiskMan(diskman);
-        diskman.AutoLoad = 1;
-        store.WriteDiskMan(diskman);
-    }
+    for (int i = 0; i < 4; ++i) SavePicture(cam, colours[i], 600 - 60 * i);
+    BuildDiskThumbnailsAtOnce();
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
     ASSERT_TRUE(ScreenShows("started", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kYellow) >= 300; }))
         << OvlLog();
     // The "Disque" page; once its thumbnails are there, a click on the first (red) one selects it
     // alone, then Ctrl+A selects every picture: four names on the selection's colour.
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
-    std::optional<std::pair<int, int>> red;
-    ASSERT_TRUE(ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
-        red = shot.CentreOf(kRed);
-        return shot.CountNear(kGreen) >= 2500 && shot.CountNear(kBlue) >= 2500 && shot.CountNear(kRed) >= 2500;
-    })) << OvlLog();
+    const std::optional<std::pair<int, int>> red = ShowDiskThumbnails({kRed, kGreen, kBlue});
+    ASSERT_TRUE(red.has_value());
     ASSERT_TRUE(desktop_->ClickAt(*red));
     int oneName = 0;  // the selection's pixels of one name
     ASSERT_TRUE(ScreenShows("one_selected", [&](const testsupport::Screenshot& shot) {

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/regconfig.h"
 #include "engine/settings_records.h"
+#include "tests/support/peers.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/webcam_defs.h"
@@ -46,11 +46,6 @@ protected:
         std::filesystem::create_directories(cam);
         const std::time_t first = std::time(nullptr) - 86400;
         for (int i = 0; i < count; ++i) std::filesystem::create_hard_link(picture, cam / SavedPictureName(first + i));
-        engine::tregconfig store;
-        engine::TDiskManRec diskman{};
-        store.ReadDiskMan(diskman);
-        diskman.AutoLoad = 1;
-        store.WriteDiskMan(diskman);
         std::filesystem::remove(DiskMan());  // the shutdown writes it again
     }
     // Thousands of webcams, each with a saved picture whose thumbnail a load makes.
@@ -65,7 +60,12 @@ protected:
             std::filesystem::create_hard_link(picture, folder / name);
         }
     }
-    static constexpr int kDiskTabX = 515, kTabY = 62;
+    // The "Disque" tab, where the screen shows it, until the page shows Cam1's folder (the
+    // webcams are loaded a moment after the window shows).
+    void ShowDiskPage() {
+        ASSERT_TRUE(ClickWidget("page tab", "Disque")) << OvlLog();
+        ASSERT_TRUE(WaitForWidget("label", " *.*/Cam1/")) << OvlLog();
+    }
     // SIGTERM while what the window shows is busy: ovl ends, cleanly, within 2 s.
     void ExpectEndsWithinTwoSeconds() {
         ASSERT_FALSE(std::filesystem::exists(DiskMan()));
@@ -133,14 +133,13 @@ TEST_F(TerminationWholeProgram, WhileTheListIsReadAgainAfterADelete) {
 // The "Disque" page making the thumbnails of thousands of large pictures.
 TEST_F(TerminationWholeProgram, WhileTheDiskPageMakesThumbnails) {
     OneWebcamWithPictures(NoisePicture(), 3000);
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
-    std::this_thread::sleep_for(2s);  // the deferred load
-    // The "Disque" tab, then "Afficher les vignettes".
-    constexpr int kThumbnailsBoxX = 622, kThumbnailsBoxY = 714;
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kThumbnailsBoxX, kThumbnailsBoxY));
-    std::this_thread::sleep_for(1s);
+    // "Afficher les vignettes": under way once the status line counts them.
+    ASSERT_NO_FATAL_FAILURE(ShowDiskPage());
+    ASSERT_TRUE(ClickWidget("check box", "Afficher les vignettes")) << OvlLog();
+    ASSERT_TRUE(WaitForWidget("label", " Mise en place des vignettes[0-9]+")) << OvlLog();
     Shot("thumbnails");
     ExpectEndsWithinTwoSeconds();
 }
@@ -148,14 +147,14 @@ TEST_F(TerminationWholeProgram, WhileTheDiskPageMakesThumbnails) {
 // An uncompressed AVI movie of a thousand selected pictures on the "Disque" page.
 TEST_F(TerminationWholeProgram, DuringAnAviExport) {
     OneWebcamWithPictures(NoisePicture("480x360"), 1200);
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
-    std::this_thread::sleep_for(2s);  // the deferred load
-    // The "Disque" tab, a click on the first picture, Ctrl+A; Images > AVI, the file, then the
-    // compression dialog's OK (no compression).
-    constexpr int kFirstCellX = 481, kFirstCellY = 136, kAviItem = 7;
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kDiskTabX, kTabY));
-    std::this_thread::sleep_for(1s);
-    ASSERT_TRUE(desktop_->Click(mainWindow_, kFirstCellX, kFirstCellY));
+    // The "Disque" page, whose picture grid takes the keyboard as it shows: Ctrl+A there; Images >
+    // AVI, the file, then the compression dialog's OK (no compression).
+    constexpr int kAviItem = 7;
+    ASSERT_NO_FATAL_FAILURE(ShowDiskPage());
+    ASSERT_TRUE(desktop_->Focus(mainWindow_));
     ASSERT_TRUE(desktop_->Keys({"ctrl+a"}));
     std::vector<std::string> keys{"alt+i"};
     keys.insert(keys.end(), kAviItem, "Down");
@@ -190,14 +189,9 @@ TEST_F(TerminationWholeProgram, DuringAnAviExport) {
 // dialog), reached with the keyboard as a person would.
 TEST_F(TerminationWholeProgram, WhileAllWebcamsOfAListAreAdded) {
     setenv("ORVELLO_SITE_ROOT", nginx_->Url("").c_str(), 1);
-    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
-    std::string list = "ENCODE\r\n";
-    constexpr int kWebcams = 20000;
-    for (int i = 1; i <= kWebcams; ++i)
-        list += "START\r\nPREF=http://127.0.0.1:1/" + std::to_string(i) + ".jpg\r\nNAME=Webcam " + std::to_string(i) +
-                "\r\nREFR=60\r\nENDWC\r\n";
-    testsupport::WriteFile(nginx_->root() / "lists" / "big.txt", list);
-    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Big - many webcams," + Url("lists/big.txt") + "\r\n");
+    ServeBigList(20000);
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     const bool started = StartOvl();
     unsetenv("ORVELLO_SITE_ROOT");
     ASSERT_TRUE(started);
@@ -206,20 +200,14 @@ TEST_F(TerminationWholeProgram, WhileAllWebcamsOfAListAreAdded) {
         if (!window.empty()) desktop_->Focus(window);
         return window;
     };
-    // Fichier, "Télécharger les listes de Webcams"; a double click on the list downloads it
-    // (again until its message comes, as the index may be listed a moment after it was served).
+    // Fichier, "Télécharger les listes de Webcams"; a double click on the list's line, once
+    // shown, downloads it.
     ASSERT_TRUE(desktop_->Focus(mainWindow_));
     ASSERT_TRUE(desktop_->Keys({"alt+f", "Up", "Up", "Up", "Up", "Return"}));
     const std::string download = focused("^Télécharger la list des Webcams$");
     ASSERT_FALSE(download.empty()) << OvlLog();
-    std::string saved;
-    for (int attempt = 0; attempt < 10 && saved.empty(); ++attempt) {
-        std::this_thread::sleep_for(500ms);
-        ASSERT_TRUE(desktop_->Focus(download));
-        ASSERT_TRUE(desktop_->Xdo({"mousemove", "--window", download, "60", "38", "click", "--repeat", "2", "--delay",
-                                   "80", "1"}));
-        saved = focused("^Orvello$", 5000);
-    }
+    ASSERT_TRUE(ClickWidget("list item", "Big - many webcams", true)) << OvlLog();
+    const std::string saved = focused("^Orvello$");
     ASSERT_FALSE(saved.empty()) << OvlLog();
     ASSERT_TRUE(desktop_->Keys({"Return"}));
     ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(saved); }, 10s));

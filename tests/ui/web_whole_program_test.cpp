@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/regconfig.h"
+#include "tests/support/peers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/ui/whole_program_fixture.h"
@@ -77,6 +78,8 @@ TEST_F(WebWholeProgram, ListDownloadedItsWebcamsAddedAndSeenThenTheSettingsComma
         list += "START\r\nPREF=" + Url(picture) + "\r\nNAME=" + name + "\r\nDESC=" + name + "\r\nREFR=1\r\nENDWC\r\n";
     testsupport::WriteFile(nginx_->root() / "lists" / "eu.txt", list);
     testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Europe - 2 webcams," + Url("lists/eu.txt") + "\r\n");
+    ORVELLO_NEED_PEER("dbus-daemon");
+    ASSERT_TRUE(SeeWidgets());
     ASSERT_TRUE(StartOvl());
 
     // Fichier, "Télécharger les listes de Webcams" (above "Exporter...", "Envoyer dans le systray"
@@ -86,19 +89,10 @@ TEST_F(WebWholeProgram, ListDownloadedItsWebcamsAddedAndSeenThenTheSettingsComma
     ASSERT_FALSE(download.empty());
     ASSERT_TRUE(testsupport::WaitFor([&] { return Requests("wclist24url.txt") >= 1; }, 20s)) << OvlLog();
     EXPECT_GE(Requests("ovlver.txt?"), 1);
-    // A double click on the first list (its line is the first of the list box, below the label)
-    // downloads it; on a slow machine the index may be listed a moment after it was served, so
-    // the double click is repeated until the saved list's message comes.
-    std::string box;
-    for (int attempt = 0; attempt < 5 && box.empty(); ++attempt) {
-        std::this_thread::sleep_for(500ms);
-        if (attempt == 0) Shot("index");
-        ASSERT_TRUE(desktop_->Focus(download));
-        ASSERT_TRUE(desktop_->Xdo({"mousemove", "--window", download, "60", "38", "click", "--repeat", "2",
-                                   "--delay", "80", "1"}));
-        box = desktop_->WaitForWindow("^Orvello$", 5000, mainWindow_);
-    }
-    ASSERT_FALSE(box.empty()) << OvlLog();
+    // A double click on the first list's line, once the list box shows it, downloads it.
+    ASSERT_TRUE(desktop_->Focus(download));
+    ASSERT_TRUE(ClickWidget("list item", "Europe - 2 webcams", true)) << OvlLog();
+    Shot("index");
     ConfirmMessage("saved");
     EXPECT_EQ(testsupport::ReadFile(programDir() / "europe.txt"), list);
     EXPECT_NE(testsupport::ReadFile(programDir() / "downloaded.txt").find("Europe - 2 webcams - "), std::string::npos);

@@ -6,11 +6,13 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 
 #include "engine/regconfig.h"
@@ -82,6 +84,7 @@ void WholeProgramTest::SetUp() {
 void WholeProgramTest::TearDown() {
     if (ovl_ > 0) testsupport::EndProgram(ovl_);
     if (windowManager_ > 0) testsupport::EndProgram(windowManager_);
+    widgets_.reset();
     desktop_.reset();
     xvfb_.reset();
     nginx_.reset();
@@ -99,6 +102,42 @@ void WholeProgramTest::ServePicture(const std::string& name, testsupport::Rgb co
                                  std::string("color=c=0x") + hex + ":s=320x240", "-frames:v", "1", partial.string()});
     ASSERT_EQ(made.exit_code, 0) << made.err;
     std::filesystem::rename(partial, target);
+}
+
+void WholeProgramTest::SavePicture(const std::filesystem::path& folder, testsupport::Rgb colour, int secondsAgo) {
+    const std::string served = "saved.jpg";
+    ServePicture(served, colour);
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(nginx_->root() / served, folder / SavedPictureName(std::time(nullptr) - secondsAgo));
+}
+
+void WholeProgramTest::BuildDiskThumbnailsAtOnce() {
+    engine::tregconfig store;
+    engine::TDiskManRec diskman{};
+    store.ReadDiskMan(diskman);
+    diskman.AutoLoad = 1;
+    store.WriteDiskMan(diskman);
+}
+
+std::optional<std::pair<int, int>> WholeProgramTest::ShowDiskThumbnails(const std::vector<testsupport::Rgb>& colours) {
+    if (colours.empty() || !ClickWidget("page tab", "Disque")) return std::nullopt;
+    std::optional<std::pair<int, int>> first;
+    const bool shown = ScreenShows("thumbnails", [&](const testsupport::Screenshot& shot) {
+        first = shot.CentreOf(colours.front());
+        return std::ranges::all_of(colours, [&](testsupport::Rgb colour) { return shot.CountNear(colour) >= 2500; });
+    });
+    if (!shown) ADD_FAILURE() << "the \"Disque\" page showed no thumbnails\n" << OvlLog();
+    return shown ? first : std::nullopt;
+}
+
+void WholeProgramTest::ServeBigList(int count) {
+    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
+    std::string list = "ENCODE\r\n";
+    for (int i = 1; i <= count; ++i)
+        list += "START\r\nPREF=http://127.0.0.1:1/" + std::to_string(i) + ".jpg\r\nNAME=Webcam " + std::to_string(i) +
+                "\r\nREFR=60\r\nENDWC\r\n";
+    testsupport::WriteFile(nginx_->root() / "lists" / "big.txt", list);
+    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Big - many webcams," + Url("lists/big.txt") + "\r\n");
 }
 
 std::string WholeProgramTest::Url(const std::string& name) const { return nginx_->Url("/" + name); }
@@ -146,11 +185,11 @@ bool WholeProgramTest::StartOvl(const std::vector<std::string>& arguments) {
     // until the process ends; that one is not ours.
     const std::filesystem::path suppressions = temp_.path() / "lsan.supp";
     testsupport::WriteFile(suppressions, "leak:libdbus-1.so\n");
-    ovl_ = testsupport::StartProgram(ovl.string(), arguments,
-                                     {"DISPLAY=" + xvfb_->display(), "QT_QPA_PLATFORM=xcb",
-                                      "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string(),
-                                      "LSAN_OPTIONS=suppressions=" + suppressions.string()},
-                                     (temp_.path() / "ovl.log").string());
+    std::vector<std::string> environment{"DISPLAY=" + xvfb_->display(), "QT_QPA_PLATFORM=xcb",
+                                         "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string(),
+                                         "LSAN_OPTIONS=suppressions=" + suppressions.string()};
+    if (widgets_) std::ranges::copy(widgets_->ProgramEnvironment(), std::back_inserter(environment));
+    ovl_ = testsupport::StartProgram(ovl.string(), arguments, environment, (temp_.path() / "ovl.log").string());
     if (ovl_ <= 0) {
         ADD_FAILURE() << "ovl did not start";
         return false;
@@ -158,6 +197,26 @@ bool WholeProgramTest::StartOvl(const std::vector<std::string>& arguments) {
     mainWindow_ = desktop_->WaitForWindow("^Orvello$", 20000);
     if (mainWindow_.empty()) ADD_FAILURE() << "no main window\n" << OvlLog();
     return !mainWindow_.empty();
+}
+
+bool WholeProgramTest::SeeWidgets() {
+    widgets_ = std::make_unique<AccessibleWidgets>(temp_.path() / "run", xvfb_->display());
+    if (!widgets_->Running()) ADD_FAILURE() << "no session bus for ovl";
+    return widgets_->Running();
+}
+
+std::optional<ScreenRect> WholeProgramTest::WaitForWidget(const std::string& role, const std::string& namePattern,
+                                                          std::chrono::milliseconds timeout) const {
+    std::optional<ScreenRect> widget;
+    const bool shown =
+        widgets_ && testsupport::WaitFor([&] { return (widget = widgets_->Find(role, namePattern)).has_value(); }, timeout);
+    if (!shown) ADD_FAILURE() << "no " << role << " \"" << namePattern << "\" on show";
+    return widget;
+}
+
+bool WholeProgramTest::ClickWidget(const std::string& role, const std::string& namePattern, bool twice) const {
+    const std::optional<ScreenRect> widget = WaitForWidget(role, namePattern);
+    return widget && desktop_->ClickAt(widget->Centre(), twice);
 }
 
 std::optional<int> WholeProgramTest::StopOvl() {

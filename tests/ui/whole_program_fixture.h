@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/desktop_session.h"
 #include "tests/support/nginx_peer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
+#include "tests/ui/accessible_widgets.h"
 
 namespace wholeprogram {
 
@@ -43,6 +45,17 @@ protected:
 
     // Writes a 320 x 240 JPEG of one colour where nginx serves it as name ("/name").
     void ServePicture(const std::string& name, testsupport::Rgb colour);
+    // A picture of one colour saved in folder (made if missing) secondsAgo seconds ago, named as
+    // a webcam names it.
+    void SavePicture(const std::filesystem::path& folder, testsupport::Rgb colour, int secondsAgo);
+    // The "Disque" page makes its thumbnails as soon as it shows a folder (a stored setting).
+    void BuildDiskThumbnailsAtOnce();
+    // Clicks the "Disque" tab and waits until the page shows a thumbnail of each colour (and the
+    // first colour only there); where the first one's middle is on the screen, or nothing.
+    std::optional<std::pair<int, int>> ShowDiskThumbnails(const std::vector<testsupport::Rgb>& colours);
+    // The product site's list index naming one list, "Big - many webcams", of count webcams
+    // (addresses no server answers), served by nginx; the version file beside it.
+    void ServeBigList(int count);
     // The URL nginx serves name under.
     std::string Url(const std::string& name) const;
     // How many requests for "/name" nginx has answered so far.
@@ -61,6 +74,16 @@ protected:
         int x = 0, y = 0, width = 0, height = 0;
     };
     std::optional<WindowRect> RectOf(const std::string& window) const;
+    // Lets the test find ovl's widgets on the screen (before StartOvl): ovl then runs on a
+    // session bus of its own with accessibility on. The test needs the peer:
+    // ORVELLO_NEED_PEER("dbus-daemon") first.
+    bool SeeWidgets();
+    // Where ovl's widget of role whose name matches the pattern (a regular expression: "page
+    // tab", "Disque") is on the screen, once it is shown; nothing (and a failure) when it never was.
+    std::optional<ScreenRect> WaitForWidget(const std::string& role, const std::string& namePattern,
+                                            std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
+    // Clicks (or double-clicks) the middle of that widget, once it is shown; false when it never was.
+    bool ClickWidget(const std::string& role, const std::string& namePattern, bool twice = false) const;
     // SIGTERM, as the session's end sends it; the exit status, or nothing when ovl did not end.
     std::optional<int> StopOvl();
     // SIGTERM, and the exit status if ovl ended within timeout; else a screenshot
@@ -83,6 +106,7 @@ protected:
     std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
     std::unique_ptr<testsupport::DesktopSession> desktop_;
     std::unique_ptr<testsupport::NginxPeer> nginx_;
+    std::unique_ptr<AccessibleWidgets> widgets_;  // once SeeWidgets was called
     std::string mainWindow_;  // the main window's X id once started
     pid_t ovl_ = -1;
     pid_t windowManager_ = -1;

@@ -13,17 +13,11 @@
 namespace ui {
 namespace {
 
-// Openbox's default theme takes 110 px for the icon, three buttons and their gaps.
+// Openbox's default theme takes 110 px for the icon, three buttons and their gaps. A window that
+// asks for a title bar without buttons gets them all the same: Qt then tells the window manager
+// no functions of the window, which leaves them all allowed, and openbox draws a button for each.
 constexpr int kIconAndButtons = 120;
-constexpr int kIconAndPadding = 64;
 constexpr const char* kTitleRoom = "orvelloTitleRoom";
-
-bool BareTitleBar(const QWidget& window) {
-    const Qt::WindowFlags flags = window.windowFlags();
-    return (flags & Qt::CustomizeWindowHint) &&
-           !(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                      Qt::WindowMaximizeButtonHint));
-}
 
 // An empty row of the box's grid, as wide as the title needs: a spacer, as a widget added to a
 // box being shown would make it lose the position it was given.
@@ -42,8 +36,7 @@ void ReserveTitleRoom(QMessageBox& box, int title) {
 int TitleBarWidth(const QWidget& window) {
     QFont bold = QApplication::font();
     bold.setBold(true);
-    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) +
-           (BareTitleBar(window) ? kIconAndPadding : kIconAndButtons);
+    return QFontMetrics(bold).horizontalAdvance(window.windowTitle()) + kIconAndButtons;
 }
 
 void FitTitle(QWidget& window) {

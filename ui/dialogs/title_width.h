@@ -1,8 +1,8 @@
 #pragma once
 // A window wide enough for its whole title as a window manager draws it: the title in bold (as
 // openbox and most others draw it, which is wider than the application's own font) plus what
-// the title bar puts beside it (the window's icon and three buttons, or only the icon and some
-// padding for a window that asks for a bare title bar).
+// the title bar puts beside it, the window's icon and three buttons, which the window manager
+// draws also on a window that asks for a title bar without them.
 
 class QWidget;
 

@@ -277,6 +277,9 @@ void Tsupamain::DeferredLoad() {
         ShowWebcam(1);
         MarkCurrentWebcam(FCurrentWebcam);
     }
+    // The "Disque" page opened before the load (a click in the first second) makes the
+    // thumbnails its box asks for, as a page opened now would.
+    FDisk->ApplyThumbnailSwitch();
     if (CommandLine.AutoCap) StartAllAndMinimise();
     FQuickBar->ReopenAtStart();
 }

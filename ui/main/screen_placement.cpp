@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -21,31 +22,46 @@ constexpr int kLeastFrame = 8;
 // Marks a dialog this filter placed (and no code of its own).
 constexpr const char* kPlacedHere = "orvelloPlacedHere";
 
-// Whether the window manager has told window's frame: once it has been on show.
-bool FrameKnown(const QWidget& window) { return window.frameGeometry() != window.geometry(); }
+// The margins the window manager's frame adds around window, asked of the window system: Qt's
+// own copy of them (QWidget::frameGeometry) can be one taken while the window manager was still
+// framing the window, with no frame at all or a frame smaller than the window, and kept as long
+// as the window sits still. None while the window is not on show or not framed yet.
+QMargins FrameMargins(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !window.isVisible()) return {};
+    const QMargins margins = handle->frameMargins();
+    const bool framed = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return framed ? margins : QMargins();
+}
+
+bool FrameKnown(const QWidget& window) { return !FrameMargins(window).isNull(); }
+
+QRect FrameOf(const QWidget& window) { return window.geometry().marginsAdded(FrameMargins(window)); }
 
 // The size window will have on the screen, its frame included: for a window not on show yet,
 // the frame the window manager gave reference.
 QSize FramedSize(const QWidget& reference, const QWidget& window) {
-    if (window.isVisible() && FrameKnown(window)) return window.frameGeometry().size();
+    if (window.isVisible() && FrameKnown(window)) return FrameOf(window).size();
     // A window being shown has its size; one that is not gets its size hint, within its
     // limits, unless it was resized; a dialog is made as wide as its title as it shows.
     QSize inside = window.isVisible() || window.testAttribute(Qt::WA_Resized)
                        ? window.size()
                        : window.sizeHint().expandedTo(window.minimumSize()).boundedTo(window.maximumSize());
     if (qobject_cast<const QDialog*>(&window)) inside.setWidth(std::max(inside.width(), TitleBarWidth(window)));
-    const QRect outer = reference.frameGeometry(), inner = reference.geometry();
+    const QMargins frame = FrameMargins(reference);
     const auto edge = [](int width) { return width > 0 ? width : kLeastFrame; };
-    return inside + QSize(edge(inner.left() - outer.left()) + edge(outer.right() - inner.right()),
-                          edge(inner.top() - outer.top()) + edge(outer.bottom() - inner.bottom()));
+    return inside + QSize(edge(frame.left()) + edge(frame.right()), edge(frame.top()) + edge(frame.bottom()));
 }
 
-// Moves window's frame to frame. A window that has a native window but was never on show (as
-// every dialog has by its show) is moved by its inside, the window manager not having told its
-// frame yet: by as much as reference's frame takes above and left of it.
+// Moves window's frame to frame. A window that has a native window is moved by its inside: by
+// as much as its frame takes above and left of it, or, not framed yet (as every dialog is at its
+// show), as much as reference's frame takes. QWidget::move takes a frame position and adds Qt's
+// own copy of the frame, which is taken out again.
 void MoveFrameTo(QWidget& window, QPoint frame, const QWidget& reference) {
-    if (FrameKnown(window) || !window.testAttribute(Qt::WA_WState_Created)) return window.move(frame);
-    window.move(frame + (reference.geometry().topLeft() - reference.frameGeometry().topLeft()));
+    if (!window.testAttribute(Qt::WA_WState_Created)) return window.move(frame);
+    const QMargins margins = FrameKnown(window) ? FrameMargins(window) : FrameMargins(reference);
+    const QPoint inside = frame + QPoint(margins.left(), margins.top());
+    window.move(inside - (window.geometry().topLeft() - window.pos()));
 }
 
 // The window a dialog being shown was opened from: the modal dialog the user is in (a dialog
@@ -78,7 +94,7 @@ QPoint CentredOn(const QWidget& anchor, const QWidget& window) {
     if (!screen) return window.pos();
     const QRect area = screen->availableGeometry();
     const bool onShow = anchor.isVisible() && !anchor.isMinimized();
-    const QPoint centre = onShow ? anchor.frameGeometry().center() : area.center();
+    const QPoint centre = onShow ? FrameOf(anchor).center() : area.center();
     const QSize size = FramedSize(anchor, window);
     return FitOnScreen(centre - QPoint(size.width() / 2, size.height() / 2), size, area);
 }
