@@ -52,14 +52,12 @@ void Dispatcher::Synchronize(std::function<void()> fn) {
     auto call = std::make_shared<Call>();
     call->fn = std::move(fn);
     call->caller = std::this_thread::get_id();
-    std::unique_lock lock(FQueueLock);
-    Enqueue(call);
-    call->ran.wait(lock, [&] { return call->done; });
-    // Take the exception out under the lock: from here on this thread is its only owner, so
-    // the main thread's release of the call never races with the caller's handling of it.
-    const std::exception_ptr error = std::move(call->error);
-    lock.unlock();
-    if (error) std::rethrow_exception(error);
+    {
+        std::lock_guard lock(FQueueLock);
+        Enqueue(call);
+    }
+    call->done.wait(0, std::memory_order_acquire);
+    if (call->error) std::rethrow_exception(call->error);
 }
 
 void Dispatcher::Post(std::function<void()> fn) {
@@ -107,12 +105,9 @@ void Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch) {
             error = std::current_exception();
         }
         FServing.pop_back();
-        {
-            std::lock_guard lock(FQueueLock);
-            call->error = std::move(error);
-            call->done = true;
-        }
-        call->ran.notify_one();  // the batch's reference keeps the call alive until here
+        call->error = std::move(error);
+        call->done.store(1, std::memory_order_release);
+        call->done.notify_one();  // the batch's reference keeps the call alive until here
     }
 }
 

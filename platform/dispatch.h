@@ -5,6 +5,7 @@
 // ProcessMessages, and from every wait of its own (WaitUntil), so a thread blocked in
 // Synchronize can never deadlock a main thread that waits for it.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -66,10 +67,10 @@ private:
     struct Call {
         std::function<void()> fn;
         std::thread::id caller;
-        bool done = false;
-        std::exception_ptr error;
-        // Its caller waits here alone, so a drain wakes only the threads whose calls it ran.
-        std::condition_variable ran;
+        std::exception_ptr error;  // written before done is set, read after it was seen
+        // Its caller waits on it alone, so a drain wakes only the threads whose calls it ran,
+        // and none of them takes the queue's lock again to learn that its call ran.
+        std::atomic<int> done{0};  // 1 once ran; an int is waited for on its own futex
     };
 
     void Enqueue(std::shared_ptr<Call> call);
@@ -77,7 +78,7 @@ private:
     std::deque<std::shared_ptr<Call>> TakePending();
     void RunCalls(std::deque<std::shared_ptr<Call>>& batch);
 
-    mutable std::mutex FQueueLock;            // guards FPending, FWoken, Call::done and Call::error
+    mutable std::mutex FQueueLock;            // guards FPending and FWoken
     std::condition_variable FWakeMain;        // a call arrived or Wake() was called
     std::deque<std::shared_ptr<Call>> FPending;
     bool FWoken = false;
