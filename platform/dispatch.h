@@ -73,9 +73,11 @@ private:
         std::atomic<int> done{0};  // 1 once ran; an int is waited for on its own futex
     };
 
-    void Enqueue(std::shared_ptr<Call> call);
-    // The pending calls, taken in one locked step with the descriptor's count.
-    std::deque<std::shared_ptr<Call>> TakePending();
+    void Enqueue(std::shared_ptr<Call> call);  // takes the lock itself
+    // The pending calls, taken in one locked step.
+    std::deque<std::shared_ptr<Call>> TakePending(bool firstOfDrain);
+    void ConsumeSignal();  // reads the descriptor's count
+    void Signal();         // makes the descriptor readable
     void RunCalls(std::deque<std::shared_ptr<Call>>& batch);
 
     mutable std::mutex FQueueLock;            // guards FPending and FWoken
