@@ -90,6 +90,8 @@ public:
 
     // Handles at most one pending item, without blocking.
     Step ProcessOne();
+    // Whether items were taken in and wait to be handled (descriptors not looked at).
+    bool HasPendingItems() const { return !pending_.empty(); }
     // Blocks until there is work or ms elapsed (-1: no limit); runs the foreign pump first.
     // Returns true when there is work.
     bool WaitForWork(int ms);
