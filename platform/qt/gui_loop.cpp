@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <utility>
+
 #include "platform/dispatch.h"
 #include "platform/message_loop.h"
 
@@ -19,8 +21,7 @@ public:
     explicit Busy(GuiEventBridge& bridge) : bridge_(bridge) { bridge_.busy_ = true; }
     ~Busy() {
         bridge_.busy_ = false;
-        for (QSocketNotifier* notifier : {bridge_.dispatcherNotifier_, bridge_.loopNotifier_})
-            if (bridge_.silenced_.contains(notifier)) notifier->setEnabled(true);
+        for (QSocketNotifier* notifier : std::as_const(bridge_.silenced_)) notifier->setEnabled(true);
         bridge_.silenced_.clear();
     }
     Busy(const Busy&) = delete;
