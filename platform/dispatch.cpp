@@ -56,8 +56,13 @@ void Dispatcher::Synchronize(std::function<void()> fn) {
     call->fn = std::move(fn);
     call->caller = std::this_thread::get_id();
     Enqueue(call);
-    call->done.wait(0, std::memory_order_acquire);
-    if (call->error) std::rethrow_exception(call->error);
+    std::unique_lock lock(call->doneLock);
+    call->ran.wait(lock, [&] { return call->done; });
+    // Take the exception out under the lock: from here on this thread is its only owner, so
+    // the main thread's release of the call never races with the caller's handling of it.
+    const std::exception_ptr error = std::move(call->error);
+    lock.unlock();
+    if (error) std::rethrow_exception(error);
 }
 
 void Dispatcher::Post(std::function<void()> fn) {
@@ -125,9 +130,12 @@ void Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch) {
             error = std::current_exception();
         }
         FServing.pop_back();
-        call->error = std::move(error);
-        call->done.store(1, std::memory_order_release);
-        call->done.notify_one();  // the batch's reference keeps the call alive until here
+        {
+            std::lock_guard lock(call->doneLock);
+            call->error = std::move(error);
+            call->done = true;
+        }
+        call->ran.notify_one();  // the batch's reference keeps the call alive until here
     }
 }
 

@@ -5,7 +5,6 @@
 // ProcessMessages, and from every wait of its own (WaitUntil), so a thread blocked in
 // Synchronize can never deadlock a main thread that waits for it.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -67,10 +66,12 @@ private:
     struct Call {
         std::function<void()> fn;
         std::thread::id caller;
-        std::exception_ptr error;  // written before done is set, read after it was seen
-        // Its caller waits on it alone, so a drain wakes only the threads whose calls it ran,
-        // and none of them takes the queue's lock again to learn that its call ran.
-        std::atomic<int> done{0};  // 1 once ran; an int is waited for on its own futex
+        // Its caller waits on these alone, so a drain wakes only the threads whose calls it
+        // ran, and none of them takes the queue's lock again to learn that its call ran.
+        std::mutex doneLock;  // guards done and error
+        std::condition_variable ran;
+        bool done = false;
+        std::exception_ptr error;
     };
 
     void Enqueue(std::shared_ptr<Call> call);  // takes the lock itself
