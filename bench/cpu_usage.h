@@ -1,9 +1,10 @@
 #pragma once
-// The CPU time this process has used so far, user and system, in seconds; and that of its
+// The CPU time this process has used so far, user and system, in seconds; that of its
 // children that have ended and been waited for (a program run and waited for between two
-// readings is the difference).
+// readings is the difference); and that of the calling thread alone.
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace bench {
 
@@ -15,5 +16,11 @@ inline double CpuSeconds(int who = RUSAGE_SELF) {
 }
 
 inline double ChildrenCpuSeconds() { return CpuSeconds(RUSAGE_CHILDREN); }
+
+inline double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 }  // namespace bench

@@ -86,6 +86,9 @@ bool SocketCore::WaitStep(int ms) {
         return false;
     };
     if (InterruptPending()) return takeInterrupt();
+    // With nothing taken in yet, the wait itself looks at the descriptors: what it finds is
+    // handled below, without a look of its own first.
+    if (ms != 0 && !loop_.HasPendingItems()) loop_.WaitForWork(ms);
     bool drained = false;
     switch (loop_.ProcessOne()) {
     case platform::MessageLoop::Step::Quit:
@@ -94,7 +97,6 @@ bool SocketCore::WaitStep(int ms) {
         if (!loop_.IsTarget(target_)) return false;
         break;
     case platform::MessageLoop::Step::Idle:
-        if (ms != 0) loop_.WaitForWork(ms);
         drained = ms == 0;
         break;
     }

@@ -53,8 +53,8 @@ public:
     // A time that SetDeadline never arms past (the end of a bounded exchange); none clears it.
     void SetDeadlineCap(std::optional<std::chrono::steady_clock::time_point> cap) { deadlineCap_ = cap; }
 
-    // One step of a synchronous wait: handles one item of the thread's loop, or waits up
-    // to ms for one. False when the caller should stop waiting: an interrupt (text
+    // One step of a synchronous wait: waits up to ms for an item of the thread's loop, unless
+    // one is pending, and handles one. False when the caller should stop waiting: an interrupt (text
     // "Interrupted"), a quit request (which stays pending), the target gone, or the
     // deadline passed (text "Timeout."). With ms 0 it is a drain step: false as well when
     // nothing was pending, since looking again at once would only poll an empty loop.

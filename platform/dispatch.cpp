@@ -35,13 +35,16 @@ Dispatcher::~Dispatcher() { close(FEventFd); }
 bool Dispatcher::IsMainThread() const { return std::this_thread::get_id() == gMainThreadId; }
 
 void Dispatcher::Enqueue(std::shared_ptr<Call> call) {
-    // Caller holds FQueueLock. The descriptor turns readable with the first pending call.
-    if (FPending.empty()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = write(FEventFd, &one, sizeof one);
+    bool first;
+    {
+        std::lock_guard lock(FQueueLock);
+        first = FPending.empty();
+        FPending.push_back(std::move(call));
+        FWakeMain.notify_all();
     }
-    FPending.push_back(std::move(call));
-    FWakeMain.notify_all();
+    // The descriptor turns readable with the first pending call, written outside the lock so
+    // that the main thread taking a batch never waits for this system call.
+    if (first) Signal();
 }
 
 void Dispatcher::Synchronize(std::function<void()> fn) {
@@ -52,8 +55,8 @@ void Dispatcher::Synchronize(std::function<void()> fn) {
     auto call = std::make_shared<Call>();
     call->fn = std::move(fn);
     call->caller = std::this_thread::get_id();
-    std::unique_lock lock(FQueueLock);
     Enqueue(call);
+    std::unique_lock lock(call->doneLock);
     call->ran.wait(lock, [&] { return call->done; });
     // Take the exception out under the lock: from here on this thread is its only owner, so
     // the main thread's release of the call never races with the caller's handling of it.
@@ -65,18 +68,33 @@ void Dispatcher::Synchronize(std::function<void()> fn) {
 void Dispatcher::Post(std::function<void()> fn) {
     auto call = std::make_shared<Call>();
     call->fn = std::move(fn);
-    std::lock_guard lock(FQueueLock);
     Enqueue(std::move(call));
 }
 
-std::deque<std::shared_ptr<Dispatcher::Call>> Dispatcher::TakePending() {
+// The descriptor's count is read where no call can lose its signal to the read: before the
+// first take of a drain (whatever was signalled by then is queued by then), and after a take
+// that found calls (a call queued since is found by the next take, which follows such a take).
+// A signal written after the read for a call already taken leaves the descriptor readable with
+// nothing queued, until the first take of the next drain.
+std::deque<std::shared_ptr<Dispatcher::Call>> Dispatcher::TakePending(bool firstOfDrain) {
+    if (firstOfDrain) ConsumeSignal();
     std::deque<std::shared_ptr<Call>> batch;
-    std::lock_guard lock(FQueueLock);
-    if (FPending.empty()) return batch;  // the descriptor is not readable either
-    batch.swap(FPending);
+    {
+        std::lock_guard lock(FQueueLock);
+        batch.swap(FPending);
+    }
+    if (!firstOfDrain && !batch.empty()) ConsumeSignal();
+    return batch;
+}
+
+void Dispatcher::ConsumeSignal() {
     std::uint64_t count = 0;
     [[maybe_unused]] ssize_t n = read(FEventFd, &count, sizeof count);
-    return batch;
+}
+
+void Dispatcher::Signal() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(FEventFd, &one, sizeof one);
 }
 
 int Dispatcher::ProcessMessages() {
@@ -86,12 +104,17 @@ int Dispatcher::ProcessMessages() {
     // the batch took (a slow or loaded machine does not change which calls one drain serves).
     std::optional<std::chrono::steady_clock::time_point> sliceEnd;
     int ran = 0;
-    for (auto batch = TakePending(); !batch.empty(); batch = TakePending()) {
+    for (auto batch = TakePending(true); !batch.empty(); batch = TakePending(false)) {
         RunCalls(batch);
         ran += static_cast<int>(batch.size());
         const auto now = std::chrono::steady_clock::now();
-        if (!sliceEnd) sliceEnd = now + kDrainSlice;
-        else if (now >= *sliceEnd) break;
+        if (!sliceEnd) {
+            sliceEnd = now + kDrainSlice;
+        } else if (now >= *sliceEnd) {
+            // The calls left for the next drain may have lost their signal to the last read.
+            if (std::lock_guard lock(FQueueLock); !FPending.empty()) Signal();
+            break;
+        }
     }
     if (FForeignPump) FForeignPump();
     return ran;
@@ -108,7 +131,7 @@ void Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch) {
         }
         FServing.pop_back();
         {
-            std::lock_guard lock(FQueueLock);
+            std::lock_guard lock(call->doneLock);
             call->error = std::move(error);
             call->done = true;
         }

@@ -66,18 +66,22 @@ private:
     struct Call {
         std::function<void()> fn;
         std::thread::id caller;
+        // Its caller waits on these alone, so a drain wakes only the threads whose calls it
+        // ran, and none of them takes the queue's lock again to learn that its call ran.
+        std::mutex doneLock;  // guards done and error
+        std::condition_variable ran;
         bool done = false;
         std::exception_ptr error;
-        // Its caller waits here alone, so a drain wakes only the threads whose calls it ran.
-        std::condition_variable ran;
     };
 
-    void Enqueue(std::shared_ptr<Call> call);
-    // The pending calls, taken in one locked step with the descriptor's count.
-    std::deque<std::shared_ptr<Call>> TakePending();
+    void Enqueue(std::shared_ptr<Call> call);  // takes the lock itself
+    // The pending calls, taken in one locked step.
+    std::deque<std::shared_ptr<Call>> TakePending(bool firstOfDrain);
+    void ConsumeSignal();  // reads the descriptor's count
+    void Signal();         // makes the descriptor readable
     void RunCalls(std::deque<std::shared_ptr<Call>>& batch);
 
-    mutable std::mutex FQueueLock;            // guards FPending, FWoken, Call::done and Call::error
+    mutable std::mutex FQueueLock;            // guards FPending and FWoken
     std::condition_variable FWakeMain;        // a call arrived or Wake() was called
     std::deque<std::shared_ptr<Call>> FPending;
     bool FWoken = false;

@@ -96,7 +96,10 @@ void MessageLoop::Push(Item item) {
 }
 
 int MessageLoop::PollDescriptor() {
-    hosted_ = true;
+    if (!hosted_) {
+        hosted_ = true;
+        ArmTimerFd();  // the timers set so far, which the loop's own waits did not need armed
+    }
     if (!pending_.empty()) Signal();
     return epollFd_;
 }
@@ -124,15 +127,23 @@ void MessageLoop::KillTimer(TimerId timer) {
     if (timers_.erase(timer)) ArmTimerFd();
 }
 
+std::optional<std::chrono::steady_clock::time_point> MessageLoop::NextDue() const {
+    if (timers_.empty()) return std::nullopt;
+    return std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+               return a.second.due < b.second.due;
+           })->second.due;
+}
+
+// Only a host loop needs the timer descriptor armed, to see through the poll descriptor when a
+// timer is due. The loop's own waits end at the next due time instead, so a timer set and
+// killed around every request (a watch on it) costs no system call.
 void MessageLoop::ArmTimerFd() {
+    if (!hosted_) return;
     itimerspec spec{};
-    if (!timers_.empty()) {
-        auto due = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
-                       return a.second.due < b.second.due;
-                   })->second.due;
+    if (const auto due = NextDue()) {
         // steady_clock is CLOCK_MONOTONIC; a zero value would disarm the timer.
         auto ns = std::max<std::int64_t>(
-            1, std::chrono::duration_cast<std::chrono::nanoseconds>(due.time_since_epoch()).count());
+            1, std::chrono::duration_cast<std::chrono::nanoseconds>(due->time_since_epoch()).count());
         spec.it_value.tv_sec = ns / 1000000000;
         spec.it_value.tv_nsec = ns % 1000000000;
     }
@@ -193,7 +204,8 @@ void MessageLoop::Harvest(int timeoutMs) {
     epoll_event events[32];
     int n;
     do {
-        n = epoll_wait(epollFd_, events, 32, timeoutMs);
+        const auto wait = HarvestWait(timeoutMs);
+        n = epoll_pwait2(epollFd_, events, 32, wait ? &*wait : nullptr, nullptr);
     } while (n < 0 && errno == EINTR);
     for (int i = 0; i < n; ++i) {
         std::uint64_t tag = events[i].data.u64;
@@ -214,6 +226,21 @@ void MessageLoop::Harvest(int timeoutMs) {
             pending_.push_back(Item{Item::Kind::FdReady, {}, {}, tag, events[i].events});
         }
     }
+}
+
+// How long a harvest may block: timeoutMs (-1: no limit), and without a host loop no longer
+// than until the next timer is due. None: no limit at all.
+std::optional<timespec> MessageLoop::HarvestWait(int timeoutMs) const {
+    using namespace std::chrono;
+    std::optional<nanoseconds> limit;
+    if (timeoutMs >= 0) limit = milliseconds(timeoutMs);
+    if (timeoutMs != 0 && !hosted_)
+        if (const auto due = NextDue()) {
+            const nanoseconds untilDue = std::max(nanoseconds(0), *due - steady_clock::now());
+            if (!limit || untilDue < *limit) limit = untilDue;
+        }
+    if (!limit) return std::nullopt;
+    return timespec{static_cast<time_t>(limit->count() / 1000000000), static_cast<long>(limit->count() % 1000000000)};
 }
 
 MessageLoop::Step MessageLoop::ProcessOne() {

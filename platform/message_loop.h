@@ -1,6 +1,7 @@
 #pragma once
 // One message loop per thread: posted messages and tasks, timers and file-descriptor
-// watches, all waited for in one epoll_wait with an eventfd wake-up.
+// watches, all waited for in one epoll_wait with an eventfd wake-up that ends when the next
+// timer is due (for a host loop, which only sees the poll descriptor, a timerfd in the set).
 //
 // A "target" stands in for a hidden notification window: messages posted to it are
 // handed to its handler on the loop's thread. Timers are generated only when nothing else
@@ -10,11 +11,14 @@
 // Every member function except remote() belongs to the loop's own thread; the Remote
 // handle is the only way in from another thread.
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -86,6 +90,8 @@ public:
 
     // Handles at most one pending item, without blocking.
     Step ProcessOne();
+    // Whether items were taken in and wait to be handled (descriptors not looked at).
+    bool HasPendingItems() const { return !pending_.empty(); }
     // Blocks until there is work or ms elapsed (-1: no limit); runs the foreign pump first.
     // Returns true when there is work.
     bool WaitForWork(int ms);
@@ -131,6 +137,8 @@ private:
     void Dispatch(Item& item);
     bool FireDueTimer();
     void ArmTimerFd();
+    std::optional<std::chrono::steady_clock::time_point> NextDue() const;
+    std::optional<timespec> HarvestWait(int timeoutMs) const;
     void ApplyWatch(WatchId id, WatchEntry& entry);
 
     std::thread::id owner_;

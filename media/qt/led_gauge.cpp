@@ -71,10 +71,19 @@ void TMMLEDGauge::SetProgress(int value) {
   const LEDSpotLayout layout = Layout();
   const int litBefore = LitSpots(layout);
   progress_ = MinMax(value, 0, 100);
-  // The bar shows the lit spots only: a number that lights as many as before paints nothing
-  // (a drawing handler of its own may show more).
-  // Otherwise with the next frame, so a burst of changes paints the bar once.
-  if (on_draw_bar_ || LitSpots(layout) != litBefore) update(BarRect());
+  // The bar shows the lit spots only: a number that lights as many as before paints nothing,
+  // and another paints the spots that go on or off, not the bar (a drawing handler of its own
+  // may show more: the whole bar). With the next frame, so a burst of changes paints once.
+  const int litNow = LitSpots(layout);
+  if (on_draw_bar_) update(BarRect());
+  else if (litNow != litBefore) update(SpotsBetween(layout, std::min(litBefore, litNow) + 1, std::max(litBefore, litNow)));
+}
+
+QRect TMMLEDGauge::SpotsBetween(const LEDSpotLayout& layout, int first, int last) const {
+  const TRect a = layout.Spot(first), b = layout.Spot(last);
+  const QRect spots = QRect(QPoint(a.Left, a.Top), QPoint(a.Right - 1, a.Bottom - 1))
+                          .united(QRect(QPoint(b.Left, b.Top), QPoint(b.Right - 1, b.Bottom - 1)));
+  return spots.translated(BarRect().topLeft()).intersected(BarRect());
 }
 
 void TMMLEDGauge::SetOnDrawBar(TMMLEDDrawBar handler) {

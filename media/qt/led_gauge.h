@@ -94,6 +94,8 @@ class TMMLEDGauge : public TMMDIBGraphicControl {
   void SetFlag(bool& field, bool value);
   void UpdateMinimumSize();
   int LitSpots(const LEDSpotLayout& layout) const;
+  // The control's area of spots first..last (1-based) and of the gaps between them.
+  QRect SpotsBetween(const LEDSpotLayout& layout, int first, int last) const;
   // Sizes both DIBs to the bar and redraws the unlit image when the layout or anything else it
   // shows (colours, dots, depth) changed.
   void PrepareBackground(const LEDSpotLayout& layout);

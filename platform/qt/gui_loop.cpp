@@ -4,22 +4,25 @@
 #include <QEventLoop>
 #include <QSocketNotifier>
 
+#include <utility>
+
 #include "platform/dispatch.h"
 #include "platform/message_loop.h"
 
 namespace platform {
 
-// Marks the bridge busy for a scope and keeps its notifiers quiet meanwhile, so that Qt's
-// event processing inside never calls back into the same drain.
+// Marks the bridge busy for a scope. A notifier that fires meanwhile (Qt's events processed
+// by the work inside, a modal dialog say) is switched off until the scope ends, so it neither
+// calls back into the same drain nor fires again and again for what the drain leaves. The
+// notifiers are left alone otherwise: switching one off and on makes Qt's loop look at its
+// descriptors anew, which every drain would pay for.
 class GuiEventBridge::Busy {
 public:
-    explicit Busy(GuiEventBridge& bridge) : bridge_(bridge) {
-        bridge_.busy_ = true;
-        bridge_.SetNotifiersEnabled(false);
-    }
+    explicit Busy(GuiEventBridge& bridge) : bridge_(bridge) { bridge_.busy_ = true; }
     ~Busy() {
-        bridge_.SetNotifiersEnabled(true);
         bridge_.busy_ = false;
+        for (QSocketNotifier* notifier : std::as_const(bridge_.silenced_)) notifier->setEnabled(true);
+        bridge_.silenced_.clear();
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
@@ -48,9 +51,9 @@ GuiEventBridge::~GuiEventBridge() {
     MessageLoop::Current().SetForeignPump({});
 }
 
-void GuiEventBridge::SetNotifiersEnabled(bool enabled) {
-    dispatcherNotifier_->setEnabled(enabled);
-    loopNotifier_->setEnabled(enabled);
+void GuiEventBridge::Silence(QSocketNotifier* notifier) {
+    notifier->setEnabled(false);
+    silenced_.insert(notifier);
 }
 
 void GuiEventBridge::PumpQtEvents() {
@@ -60,13 +63,13 @@ void GuiEventBridge::PumpQtEvents() {
 }
 
 void GuiEventBridge::DrainDispatcher() {
-    if (busy_) return;
+    if (busy_) return Silence(dispatcherNotifier_);
     Busy busy(*this);
     Dispatcher::Main().ProcessMessages();
 }
 
 void GuiEventBridge::DrainLoop() {
-    if (busy_) return;
+    if (busy_) return Silence(loopNotifier_);
     MessageLoop& loop = MessageLoop::Current();
     MessageLoop::Step step = MessageLoop::Step::Dispatched;
     {

@@ -9,6 +9,7 @@
 // GUI thread only. Create one after the QApplication and keep it for the life of the loop.
 
 #include <QObject>
+#include <QSet>
 
 class QSocketNotifier;
 
@@ -35,11 +36,13 @@ private:
     class Busy;
     void DrainDispatcher();
     void DrainLoop();
-    void SetNotifiersEnabled(bool enabled);
+    // Switches a notifier that fired while busy off until the busy scope ends.
+    void Silence(QSocketNotifier* notifier);
 
     QSocketNotifier* dispatcherNotifier_;
     QSocketNotifier* loopNotifier_;
     bool busy_ = false;  // inside Pump or a drain
+    QSet<QSocketNotifier*> silenced_;  // switched off by Silence until the busy scope ends
 };
 
 }  // namespace platform

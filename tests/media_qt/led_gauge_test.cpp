@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QObject>
+#include <QPaintEvent>
+#include <QRegion>
 #include <string>
 
 #include "media/qt/qt_convert.h"
@@ -262,6 +264,46 @@ TEST(LEDGaugeTest, ProgressPaintsOnlyWhenTheLitSpotsChange) {
     QApplication::processEvents();
     EXPECT_EQ(counter.paints > before, step.paints) << step.value;
     EXPECT_EQ(gauge.ActiveSpots(), step.lit) << step.value;
+  }
+}
+
+// A change of the lit spots paints those spots and the gaps between them, not the whole bar:
+// two status gauges change many times a second under load. 25 spots of 1 pixel, 1 apart, on a
+// bar of 50 inside a bevel of 1.
+TEST(LEDGaugeTest, ProgressPaintsOnlyTheSpotsThatGoOnOrOff) {
+  struct PaintRegion : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  };
+  const struct {
+    const char* name;
+    TMMGaugeKind kind;
+    TMMDirection direction;
+    int from, to;
+    QRect painted;
+  } cases[] = {
+      {"one more, horizontal", gkHorizontal, dirNormal, 40, 44, QRect(21, 1, 1, 8)},  // spot 11
+      {"fifteen fewer, horizontal", gkHorizontal, dirNormal, 100, 40, QRect(21, 1, 29, 8)},  // 11..25
+      {"one more, reversed", gkHorizontal, dirReversed, 40, 44, QRect(30, 1, 1, 8)},
+      {"one more, vertical (upward)", gkVertical, dirNormal, 40, 44, QRect(1, 30, 8, 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TMMLEDGauge gauge;
+    gauge.SetKind(c.kind);
+    gauge.SetDirection(c.direction);
+    gauge.resize(c.kind == gkHorizontal ? QSize(52, 10) : QSize(10, 52));
+    gauge.SetProgress(c.from);
+    gauge.show();
+    QApplication::processEvents();
+    PaintRegion region;
+    gauge.installEventFilter(&region);
+    gauge.SetProgress(c.to);
+    QApplication::processEvents();
+    EXPECT_EQ(region.painted, QRegion(c.painted));
   }
 }
 

@@ -16,9 +16,9 @@ using platform::Dispatcher;
 
 auto Deadline() { return std::chrono::steady_clock::now() + 10s; }
 
-bool Readable(int fd) {
+bool Readable(int fd, int waitMs = 0) {
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) == 1;
+    return poll(&p, 1, waitMs) == 1;
 }
 
 TEST(Dispatch, SynchronizeRunsOnTheMainThreadAndReturnsAfterIt) {
@@ -107,6 +107,28 @@ TEST(Dispatch, ADrainAlsoServesTheCallsQueuedWhileItRuns) {
     main.WaitUntil([&] { return secondRan.load(); }, 1ms, Deadline());  // a failed drain must not hang the test
     first.join();
     second.join();
+}
+
+// A main loop that drains only when the descriptor turns readable, as Qt's does, serves every
+// call of many threads that queue them at once: no call is left queued with nothing to tell.
+TEST(Dispatch, EveryQueuedCallKeepsTheDescriptorReadableUntilADrainTakesIt) {
+    Dispatcher& main = Dispatcher::Main();
+    constexpr int kThreads = 8, kCalls = 2000;
+    int ran = 0;  // main thread only
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < kCalls; ++i) main.Synchronize([&] { ++ran; });
+        });
+    bool signalled = true;
+    while (ran < kThreads * kCalls && signalled) {
+        signalled = Readable(main.EventFd(), 10000);
+        main.ProcessMessages();
+    }
+    if (!signalled) main.WaitUntil([&] { return ran == kThreads * kCalls; }, 1ms, Deadline());  // lets them go
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(signalled);
+    EXPECT_EQ(ran, kThreads * kCalls);
 }
 
 TEST(Dispatch, WaitUntilKeepsDrainingManyThreadsUntilDone) {

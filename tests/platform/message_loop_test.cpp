@@ -145,6 +145,50 @@ TEST(MessageLoop, PollDescriptorIsReadableExactlyWhileThereIsWork) {
     loop.KillTimer(timer);
 }
 
+// A loop that no host watches waits in its own epoll set: its timers end that wait when they
+// are due, a long wait and an unlimited one alike, whatever was set and killed before.
+TEST(MessageLoop, TimersEndTheOwnWaitsOfALoopWithoutHost) {
+    struct Case {
+        const char* name;
+        int waitMs;  // of each WaitForWork; -1: Run(), which has no limit
+    };
+    for (const Case& c : {Case{"bounded wait", 60000}, Case{"Run", -1}}) {
+        SCOPED_TRACE(c.name);
+        int ticks = 0;
+        std::thread([&] {
+            auto& loop = MessageLoop::Current();
+            // Set and killed, as a request's watch is: it leaves nothing armed behind.
+            loop.KillTimer(loop.SetTimer(std::chrono::milliseconds(1), [] {}));
+            platform::TimerId timer = loop.SetTimer(std::chrono::milliseconds(3), [&] {
+                if (++ticks == 3) loop.PostQuit(0);
+            });
+            if (c.waitMs < 0) {
+                loop.Run();
+            } else {
+                while (ticks < 3)
+                    if (loop.ProcessOne() == MessageLoop::Step::Idle) loop.WaitForWork(c.waitMs);
+                loop.Run();  // takes the quit
+            }
+            loop.KillTimer(timer);
+        }).join();
+        EXPECT_EQ(3, ticks);
+    }
+}
+
+// A timer set before a host loop watches the descriptor makes it readable once due.
+TEST(MessageLoop, ATimerSetBeforeTheHostWatchesMakesItsDescriptorReadable) {
+    bool readable = false, ticked = false;
+    std::thread([&] {
+        auto& loop = MessageLoop::Current();
+        platform::TimerId timer = loop.SetTimer(std::chrono::milliseconds(2), [&] { ticked = true; });
+        readable = looptest::LoopReadable(10000);
+        looptest::PumpPending();
+        loop.KillTimer(timer);
+    }).join();
+    EXPECT_TRUE(readable);
+    EXPECT_TRUE(ticked);
+}
+
 // A watch turned off once its readiness was reported stays silent, through a hang-up too, and
 // reports again, once, when it is turned on; it never reports what it was not asked for.
 TEST(MessageLoop, AWatchReportsOnlyWhileItIsOn) {

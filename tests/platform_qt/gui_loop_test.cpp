@@ -112,6 +112,58 @@ TEST(GuiEventBridge, NestedWaitServesThreadsWithoutReenteringQtEvents) {
     EXPECT_FALSE(secondSeenByInnerWait);
 }
 
+// A thread's call that runs Qt's events itself (a modal dialog, say) is not entered again by
+// the calls that arrive meanwhile: they run after it, and the bridge listens again then.
+TEST(GuiEventBridge, ACallThatRunsQtsEventsIsFollowedNotEnteredByLaterCalls) {
+    platform::GuiEventBridge bridge;
+    QEventLoop loop;
+    bool insideFirst = false, secondRanInsideFirst = false, secondRan = false;
+    std::atomic<bool> secondQueued{false};
+    std::thread second;
+    std::thread first([&] {
+        platform::Synchronize([&] {
+            insideFirst = true;
+            second = std::thread([&] {
+                secondQueued = true;
+                platform::Synchronize([&] {
+                    secondRanInsideFirst = insideFirst;
+                    secondRan = true;
+                    loop.quit();
+                });
+            });
+            QEventLoop nested;
+            int ticksAfterQueued = 0;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                if (secondQueued && ++ticksAfterQueued == 20) nested.quit();
+            });
+            tick.start(1);
+            nested.exec();
+            insideFirst = false;
+        });
+    });
+    RunQtLoop(loop);
+    first.join();
+    second.join();
+    EXPECT_TRUE(secondRan);
+    EXPECT_FALSE(secondRanInsideFirst);
+
+    // Qt's own loop serves the next call again.
+    QEventLoop after;
+    bool thirdRan = false;
+    std::thread third([&] {
+        platform::Synchronize([&] {
+            thirdRan = true;
+            after.quit();
+        });
+    });
+    RunQtLoop(after);
+    const bool servedByQt = thirdRan;
+    WaitPumping([&] { return thirdRan; });  // lets the thread go if Qt's loop did not serve it
+    third.join();
+    EXPECT_TRUE(servedByQt);
+}
+
 TEST(GuiEventBridge, QuitOfTheGuiLoopEndsQtsLoop) {
     platform::GuiEventBridge bridge;
     platform::MessageLoop& guiLoop = platform::MessageLoop::Current();

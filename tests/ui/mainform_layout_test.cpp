@@ -12,6 +12,7 @@
 #include <QSplitter>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/regconfig.h"
 #include "engine/webcam_manager.h"
@@ -150,6 +151,33 @@ TEST_F(MainWindowLayout, TheStatusLineStaysReadableBesideTheGauges) {
     auto& label = Child<QLabel>(*form_, "Label1");
     ASSERT_TRUE(label.text().startsWith(QStringLiteral("Cam2 - ")));
     EXPECT_GE(label.contentsRect().width(), label.fontMetrics().horizontalAdvance(label.text()));
+}
+
+// The status line's text follows the webcams' states many times a second: a text of another
+// length moves nothing beside it, so only the line itself is painted again.
+TEST_F(MainWindowLayout, TheStatusTextMovesNothingBesideIt) {
+    engine::twebcammanager* manager = Start();
+    ASSERT_NE(manager, nullptr);
+    Show();
+    auto& label = Child<QLabel>(*form_, "Label1");
+    const auto geometries = [&] {
+        std::vector<QRect> shown{label.geometry()};
+        for (const char* gauge : {"MMLEDGauge1", "MMLEDGauge2", "MMLEDGauge3", "MMLEDGauge4", "MMLEDGauge5"})
+            shown.push_back(Child<QWidget>(*form_, gauge).geometry());
+        return shown;
+    };
+    manager->StatusChanged(0, engine::kStatusQueued);
+    mainformtest::PassFrames();
+    const QString first = label.text();
+    const std::vector<QRect> before = geometries();
+    for (std::uint8_t status : {engine::kStatusHeader, engine::kStatusError, engine::kStatusStopped}) {
+        manager->StatusChanged(1, status);
+        mainformtest::PassFrames();
+        QApplication::processEvents();  // a layout request the text made would be handled here
+        SCOPED_TRACE(label.text().toStdString());
+        ASSERT_NE(label.text().size(), first.size());
+        EXPECT_EQ(geometries(), before);
+    }
 }
 
 // Dialogs without a parent (once centred on the screen) open on the middle of the window;

@@ -22,13 +22,15 @@ void ElidedLabel::SetReadableWidth(int pixels) {
     updateGeometry();
 }
 
-QSize ElidedLabel::minimumSizeHint() const {
-    return {std::min(QLabel::sizeHint().width(), readableWidth_), QLabel::minimumSizeHint().height()};
-}
+// With a readable width the label asks for the same room whatever its text: a line whose text
+// changes all the time (the status line) then never moves its neighbours, which would paint
+// them all again at every change.
+QSize ElidedLabel::minimumSizeHint() const { return {readableWidth_, QLabel::minimumSizeHint().height()}; }
 
 QSize ElidedLabel::sizeHint() const {
     const QSize whole = QLabel::sizeHint();
-    return {std::max(std::min(whole.width(), kPreferredWidth), minimumSizeHint().width()), whole.height()};
+    const int wanted = readableWidth_ > 0 ? kPreferredWidth : std::min(whole.width(), kPreferredWidth);
+    return {std::max(wanted, readableWidth_), whole.height()};
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

@@ -13,8 +13,9 @@ class ElidedLabel : public QLabel {
 public:
     explicit ElidedLabel(Qt::TextElideMode mode, QWidget* parent = nullptr);
 
-    // The label keeps room for its whole text up to this width (0: no room of its own), so that
-    // a short text is never cut to give its neighbours more.
+    // The label keeps this width for its text (0: no room of its own), whatever the text, so
+    // that a text up to it is never cut to give its neighbours more and a new text never
+    // moves them.
     void SetReadableWidth(int pixels);
 
     QSize minimumSizeHint() const override;
