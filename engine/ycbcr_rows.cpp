@@ -20,7 +20,9 @@ std::vector<YCbCrRowConverter> YCbCrRowConverters() {
     std::vector<YCbCrRowConverter> converters{ConvertYCbCrRowPlain};
 #ifdef ORVELLO_AVX2_ROWS
     // The compilers that build with -mavx2 all have this check; it also asks whether the system
-    // saves the wide registers.
+    // saves the wide registers. Initialised here, as a call before the runtime's own start-up
+    // (from a static constructor) would otherwise see no features.
+    __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2"))
         converters.push_back(ConvertYCbCrRowAvx2);
 #endif
