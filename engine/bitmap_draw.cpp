@@ -3,37 +3,64 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace engine {
 namespace {
 
-// For each destination coordinate 0..destSize-1 inside the span, the source coordinate it takes;
-// -1 outside the span. A span from `from` to `to` (exclusive) runs backwards when to < from.
-std::vector<int> SourceIndex(int destSize, int from, int to, int srcSize) {
-    std::vector<int> index(static_cast<std::size_t>(std::max(destSize, 0)), -1);
+// Where one axis of the rectangle lands in the target: the target coordinates first..last-1
+// that it covers, and for each of them the source coordinate it takes, scaled by `scale` (the
+// byte offset of a pixel in a row, or 1 for a row number). A span from `from` to `to`
+// (exclusive) runs backwards when to < from; it always covers a run of consecutive target
+// coordinates, cut to 0..destSize-1.
+struct AxisMap {
+    int first = 0, last = 0;
+    std::vector<int> source;  // indexed by target coordinate - first
+};
+
+AxisMap MapAxis(int destSize, int from, int to, int srcSize, int scale) {
+    AxisMap map;
     const int extent = std::abs(to - from);
     if (extent == 0 || srcSize == 0)
-        return index;
+        return map;
     const bool mirrored = to < from;
-    for (int i = 0; i < extent; ++i) {
-        const int d = mirrored ? from - i : from + i;
-        if (d < 0 || d >= destSize)
-            continue;
+    const int low = mirrored ? from - extent + 1 : from;
+    map.first = std::max(low, 0);
+    map.last = std::min(low + extent, std::max(destSize, 0));
+    if (map.last <= map.first)
+        return map;
+    map.source.resize(static_cast<std::size_t>(map.last - map.first));
+    for (int d = map.first; d < map.last; ++d) {
+        const int i = mirrored ? from - d : d - from;
         // Sample at the centre of the destination pixel.
-        index[static_cast<std::size_t>(d)] =
-            static_cast<int>((static_cast<std::int64_t>(2 * i + 1) * srcSize) / (2 * static_cast<std::int64_t>(extent)));
+        const auto s = static_cast<int>((static_cast<std::int64_t>(2 * i + 1) * srcSize) /
+                                        (2 * static_cast<std::int64_t>(extent)));
+        map.source[static_cast<std::size_t>(d - map.first)] = s * scale;
     }
-    return index;
+    return map;
 }
 
-void CopyPixel(const std::uint8_t* s, int srcBytes, std::uint8_t* d, int destBytes) {
-    if (srcBytes == destBytes) {
-        std::copy(s, s + srcBytes, d);
+// One target row from one source row: `offsets` holds the byte offset in the source row of
+// each pixel, starting at the target row's first covered pixel.
+void DrawRow(const std::uint8_t* s, int srcBytes, std::uint8_t* d, int destBytes, const std::vector<int>& offsets) {
+    if (srcBytes == 3 && destBytes == 3) {
+        for (const int o : offsets) {
+            d[0] = s[o];
+            d[1] = s[o + 1];
+            d[2] = s[o + 2];
+            d += 3;
+        }
+    } else if (srcBytes == 1 && destBytes == 1) {
+        for (const int o : offsets) *d++ = s[o];
     } else if (destBytes == 3) {
-        d[0] = d[1] = d[2] = s[0];
+        for (const int o : offsets) {
+            d[0] = d[1] = d[2] = s[o];
+            d += 3;
+        }
     } else {
-        d[0] = static_cast<std::uint8_t>((s[2] * 299 + s[1] * 587 + s[0] * 114) / 1000);
+        for (const int o : offsets)
+            *d++ = static_cast<std::uint8_t>((s[o + 2] * 299 + s[o + 1] * 587 + s[o] * 114) / 1000);
     }
 }
 
@@ -42,21 +69,24 @@ void CopyPixel(const std::uint8_t* s, int srcBytes, std::uint8_t* d, int destByt
 void StretchDraw(Bitmap& dest, const Rect& rect, const Bitmap& src) {
     if (dest.empty() || src.empty())
         return;
-    const std::vector<int> xs = SourceIndex(dest.width(), rect.left, rect.right, src.width());
-    const std::vector<int> ys = SourceIndex(dest.height(), rect.top, rect.bottom, src.height());
     const int sb = src.bytesPerPixel();
     const int db = dest.bytesPerPixel();
-    for (int y = 0; y < dest.height(); ++y) {
-        const int sy = ys[static_cast<std::size_t>(y)];
-        if (sy < 0)
-            continue;
-        const std::uint8_t* srow = src.row(sy);
-        std::uint8_t* drow = dest.row(y);
-        for (int x = 0; x < dest.width(); ++x) {
-            const int sx = xs[static_cast<std::size_t>(x)];
-            if (sx >= 0)
-                CopyPixel(srow + sx * sb, sb, drow + x * db, db);
-        }
+    const AxisMap xs = MapAxis(dest.width(), rect.left, rect.right, src.width(), sb);
+    const AxisMap ys = MapAxis(dest.height(), rect.top, rect.bottom, src.height(), 1);
+    if (xs.source.empty() || ys.source.empty())
+        return;
+    const std::size_t runBytes = xs.source.size() * static_cast<std::size_t>(db);
+    const std::size_t runStart = static_cast<std::size_t>(xs.first) * static_cast<std::size_t>(db);
+    // A target row that takes the same source row as the one above it is a copy of that row;
+    // not when the two bitmaps are one, where the row above may have changed the source.
+    const bool copyRepeats = &dest != &src;
+    for (int y = ys.first; y < ys.last; ++y) {
+        const int sy = ys.source[static_cast<std::size_t>(y - ys.first)];
+        std::uint8_t* drow = dest.row(y) + runStart;
+        if (copyRepeats && y > ys.first && sy == ys.source[static_cast<std::size_t>(y - 1 - ys.first)])
+            std::memcpy(drow, dest.row(y - 1) + runStart, runBytes);
+        else
+            DrawRow(src.row(sy), sb, drow, db, xs.source);
     }
 }
 

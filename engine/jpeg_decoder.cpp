@@ -1,6 +1,7 @@
 #include "engine/jpeg_decoder.h"
 
 #include "engine/jpeg_picture.h"
+#include "engine/ycbcr_rows.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -63,43 +64,6 @@ enum class Step { Ok, LibraryError, TooLarge, OutOfMemory, NotYCbCr };
 // blocks, at most 4 x 8 rows), so each call fills as many rows as it can.
 constexpr int kRowsPerCall = 64;
 
-// The YCbCr to B, G, R conversion of the library (jdcolor.c), in the same 16-bit fixed point
-// with the same rounding, so that its results are the library's to the bit.
-class YCbCrTables {
-public:
-    YCbCrTables() {
-        constexpr int kBits = 16;
-        constexpr std::int32_t kHalf = std::int32_t{1} << (kBits - 1);
-        const auto fix = [](double x) { return static_cast<std::int32_t>(x * (1 << kBits) + 0.5); };
-        for (int i = 0; i < 256; ++i) {
-            const std::int32_t x = i - 128;
-            crR_[i] = (fix(1.40200) * x + kHalf) >> kBits;
-            cbB_[i] = (fix(1.77200) * x + kHalf) >> kBits;
-            crG_[i] = -fix(0.71414) * x;
-            cbG_[i] = -fix(0.34414) * x + kHalf;
-        }
-    }
-    // One row: Y, Cb, Cr triples in, B, G, R triples out in place, and Y into grey.
-    void ConvertRow(std::uint8_t* pixels, std::uint8_t* grey, int width) const {
-        for (int x = 0; x < width; ++x, pixels += 3) {
-            const int y = pixels[0], cb = pixels[1], cr = pixels[2];
-            grey[x] = static_cast<std::uint8_t>(y);
-            pixels[0] = Clamp(y + cbB_[cb]);
-            pixels[1] = Clamp(y + ((cbG_[cb] + crG_[cr]) >> 16));
-            pixels[2] = Clamp(y + crR_[cr]);
-        }
-    }
-
-private:
-    static std::uint8_t Clamp(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
-    std::int32_t crR_[256], cbB_[256], crG_[256], cbG_[256];
-};
-
-const YCbCrTables& Tables() {
-    static const YCbCrTables tables;
-    return tables;
-}
-
 // The library writes straight into the bitmap: its rows are top-down and packed, and the output
 // colour space is the bitmap's own B, G, R byte order (or one grey byte). With grey, it writes
 // Y, Cb, Cr, and each batch of rows is then split into colour (in place) and grey.
@@ -113,7 +77,7 @@ void ReadRows(jpeg_decompress_struct& cinfo, Bitmap& out, Bitmap* grey = nullptr
             rows[i] = out.row(first + i);
         const auto read = static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count)));
         for (int i = 0; grey != nullptr && i < read; ++i)
-            Tables().ConvertRow(out.row(first + i), grey->row(first + i), out.width());
+            ConvertYCbCrRow(out.row(first + i), grey->row(first + i), out.width());
     }
 }
 

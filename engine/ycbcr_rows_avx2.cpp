@@ -1,0 +1,16 @@
+// The YCbCr conversion built for AVX2 (the build gives this file -O3 -mavx2 where the compiler
+// takes them); called only once the processor is known to run it.
+
+#ifdef ORVELLO_AVX2_ROWS
+
+#include "engine/ycbcr_row_loop.h"
+
+namespace engine {
+
+void ConvertYCbCrRowAvx2(std::uint8_t* pixels, std::uint8_t* grey, int width) {
+    ConvertYCbCrRowLoop(pixels, grey, width);
+}
+
+}  // namespace engine
+
+#endif
