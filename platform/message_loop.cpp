@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cassert>
 #include <cerrno>
+#include <limits>
 #include <ctime>
 #include <stdexcept>
 
@@ -35,6 +36,23 @@ void EpollControl(int epollFd, int op, int fd, std::uint32_t events, std::uint64
     ev.events = events;
     ev.data.u64 = tag;
     if (epoll_ctl(epollFd, op, fd, &ev) < 0) throw std::runtime_error("epoll_ctl failed");
+}
+
+// epoll_pwait2 (Linux 5.11) waits to the nanosecond; a kernel without it gets epoll_wait with
+// the limit rounded up to whole milliseconds, so that it never wakes just short of a due timer
+// and waits again for nothing.
+int WaitForEvents(int epollFd, epoll_event* events, int count, const std::optional<timespec>& limit) {
+    static std::atomic<bool> fineWaitMissing{false};
+    if (!fineWaitMissing.load(std::memory_order_relaxed)) {
+        const int n = epoll_pwait2(epollFd, events, count, limit ? &*limit : nullptr, nullptr);
+        if (n >= 0 || errno != ENOSYS) return n;
+        fineWaitMissing.store(true, std::memory_order_relaxed);
+    }
+    const int ms = limit ? static_cast<int>(std::min<long long>(
+                               std::numeric_limits<int>::max(),
+                               limit->tv_sec * 1000LL + (limit->tv_nsec + 999999) / 1000000))
+                         : -1;
+    return epoll_wait(epollFd, events, count, ms);
 }
 
 }  // namespace
@@ -204,8 +222,7 @@ void MessageLoop::Harvest(int timeoutMs) {
     epoll_event events[32];
     int n;
     do {
-        const auto wait = HarvestWait(timeoutMs);
-        n = epoll_pwait2(epollFd_, events, 32, wait ? &*wait : nullptr, nullptr);
+        n = WaitForEvents(epollFd_, events, 32, HarvestWait(timeoutMs));
     } while (n < 0 && errno == EINTR);
     for (int i = 0; i < n; ++i) {
         std::uint64_t tag = events[i].data.u64;
