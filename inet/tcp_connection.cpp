@@ -15,6 +15,8 @@ namespace {
 
 // The most bytes one read notification takes from the socket.
 constexpr std::size_t kMaxReadPass = 64 * 1024;
+// Data read without line ends goes up a receive at a time, of up to this many bytes.
+constexpr std::size_t kDataReadSize = 64 * 1024;
 
 constexpr std::uint32_t kAllEvents = platform::kFdRead | platform::kFdWrite | platform::kFdConnect | platform::kFdClose;
 
@@ -182,6 +184,14 @@ int TcpConnection::ReadLoopBody(ReadMode mode) {
             OnDataIn(piece.data(), piece.size(), false);
             continue;
         }
+        // Without line ends nothing is split: with the line buffer empty, a receive goes
+        // straight into the data buffer and up, a piece per receive rather than per
+        // MaxLineSize bytes. Its storage is made once, on the connection's first such read.
+        const bool data = !buffer_.HasEOL() && buffer_.Unread() == 0;
+        if (data) {
+            if (!dataBuffer_) dataBuffer_ = std::make_unique<char[]>(kDataReadSize);
+            space = {dataBuffer_.get(), kDataReadSize};
+        }
         std::size_t received = 0;
         int code = platform::SocketRecv(socket_, space.data(), space.size(), received);
         if (code == platform::wsa::kWouldBlock || code == platform::wsa::kNotSocket) {
@@ -196,7 +206,8 @@ int TcpConnection::ReadLoopBody(ReadMode mode) {
             deferredClose_ = socket_ != platform::kNoSocket;
             return code;
         }
-        buffer_.Commit(received);
+        if (!data) buffer_.Commit(received);
+        else if (received > 0) OnDataIn(space.data(), received, false);
         if (received == 0) {  // the peer closed: the rest goes up, then the close
             HandOut(true);
             deferredClose_ = socket_ != platform::kNoSocket;

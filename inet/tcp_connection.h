@@ -1,11 +1,13 @@
 #pragma once
 // One TCP client connection driven by socket notifications on the owning thread's loop:
 // connect to RemoteHost:RemotePort, send, collect received bytes in the line buffer and
-// hand them up line by line (or in pieces when a line does not fit), and report connect,
+// hand them up line by line (or in pieces when a line does not fit; without an end-of-line
+// text, a receive at a time), and report connect,
 // disconnect, ready-to-send and errors through the hooks that the layers above override.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -98,6 +100,7 @@ private:
     int keptCode_ = 0;  // of a close kept for the end of a read
     std::size_t bytesSent_ = 0;
     LineBuffer buffer_{kDefaultMaxLineSize};
+    std::unique_ptr<char[]> dataBuffer_;  // receives data read without line ends
     bool connected_ = false;
     bool acceptData_ = true;
     bool inRead_ = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,38 @@ TEST(TcpConnection, ALineLongerThanMaxLineSizeArrivesInPieces) {
     EXPECT_EQ((Events{Connected(0), Data("01234567", false), Data("89ABCDEF", false), Data("GHIJ", true),
                       Data("ok", true), Disconnected(0)}),
               c.events);
+}
+
+// Once the line ends are off (a reply's body), data goes up as it was received, not in pieces
+// of the line buffer's size; lines before the switch still come one by one.
+TEST(TcpConnection, DataWithoutLineEndsGoesUpAsReceivedPastTheLineBuffer) {
+    std::string body;
+    for (int i = 0; body.size() < 40000; ++i) body += std::to_string(i) + (i % 7 ? " " : "\r\n");
+    Peer peer({Peer::Send("head\r\n"), Peer::Gate(), Peer::Send(body), Peer::Close()});
+    RecordingTcp c;
+    Aim(c, peer.port());
+    ASSERT_EQ(0, c.SetMaxLineSize(8));
+    ASSERT_EQ(0, c.SetEOL("\r\n"));
+    c.onData = [&](const std::string& text, bool) {
+        if (text == "head") c.SetEOL({});
+    };
+    ASSERT_EQ(0, c.Connect(true));
+    ASSERT_TRUE(looptest::PumpUntil([&] { return c.Count(Event::Kind::Data) > 0; }));
+    peer.OpenGate();
+    ASSERT_TRUE(PumpUntilDisconnected(c));
+    ASSERT_GE(c.events.size(), 4u);
+    EXPECT_EQ(Data("head", true), c.events[1]);
+    std::string received;
+    std::size_t largest = 0;
+    for (std::size_t i = 2; i + 1 < c.events.size(); ++i) {
+        ASSERT_EQ(Event::Kind::Data, c.events[i].kind);
+        EXPECT_FALSE(c.events[i].endOfLine);
+        received += c.events[i].text;
+        largest = std::max(largest, c.events[i].text.size());
+    }
+    EXPECT_EQ(body, received);
+    EXPECT_GT(largest, 8u * 100) << "pieces of the line buffer's size";
+    EXPECT_EQ(Disconnected(0), c.events.back());
 }
 
 TEST(TcpConnection, DataStillUnreadAtTheCloseComesBeforeTheDisconnect) {
