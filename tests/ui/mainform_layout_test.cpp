@@ -209,13 +209,14 @@ TEST_F(MainWindowLayout, EveryDialogOpensCentredOnTheWindowAndWithinTheScreen) {
             ui::FindCommand(*form_, c.command)->trigger();
             ASSERT_FALSE(opened.isNull()) << c.command;
             EXPECT_TRUE(area.contains(opened)) << c.command;
-            if (&c.dialog == &ui::globalsave())
+            if (&c.dialog == &ui::globalsave()) {
                 EXPECT_LE((opened.topLeft() - ui::FitOnScreen(form_->BelowSpeedButton2(), opened.size(), area))
                               .manhattanLength(),
                           2 * kFrames)
                     << c.command;
-            else if (area.contains(QRect(centre - QPoint(opened.width() / 2, opened.height() / 2), opened.size())))
+            } else if (area.contains(QRect(centre - QPoint(opened.width() / 2, opened.height() / 2), opened.size()))) {
                 EXPECT_LE((opened.center() - centre).manhattanLength(), kFrames) << c.command;
+            }
         }
     }
 }
