@@ -86,7 +86,16 @@ Run OurRun(const testsupport::MjpegPeer::Reply& reply, const fs::path& data, std
     const auto start = Clock::now();
     manager->StartWebcam(1);
     auto& main = platform::Dispatcher::Main();
-    main.WaitUntil([&] { return run.frames >= expected || peer.WaitEnded(1, {}); }, std::chrono::milliseconds(5),
+    // The peer's end is looked at every 50 ms, not at every frame: its lock is the harness's
+    // cost, which the CPU per frame should not carry.
+    Clock::time_point peerLooked = start;
+    const auto peerEnded = [&] {
+        const auto now = Clock::now();
+        if (now - peerLooked < std::chrono::milliseconds(50)) return false;
+        peerLooked = now;
+        return peer.WaitEnded(1, {});
+    };
+    main.WaitUntil([&] { return run.frames >= expected || peerEnded(); }, std::chrono::milliseconds(5),
                    start + std::chrono::minutes(5));
     // The peer has closed; the frames still on their way come in shortly.
     main.WaitUntil([&] { return run.frames >= expected; }, std::chrono::milliseconds(5),
