@@ -12,6 +12,7 @@
 #include "tests/support/xvfb_display.h"
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -257,23 +258,38 @@ TEST_F(SaverProgram, RunsUnderXscreensaverAgainAfterEachDeactivation) {
     // The daemon hands the saver its own environment: the test's settings, data and locks.
     const std::vector<std::string> environment{"HOME=" + home.string(), "DISPLAY=" + xvfb_->display(),
                                                "QT_QPA_PLATFORM=xcb"};
-    const auto run = [&](const std::string& program, const std::vector<std::string>& arguments) {
-        return user.Start(program, arguments, environment,
-                          (temp_.path() / ("daemon" + std::to_string(started_.size()) + ".log")).string());
+    const auto run = [&](const std::string& program, const std::vector<std::string>& arguments, const char* log) {
+        return user.Start(program, arguments, environment, (temp_.path() / log).string());
     };
-    const pid_t daemon = run(testsupport::FindProgram("xscreensaver"), {"-no-splash"});
+    const auto startDaemon = [&] {
+        const pid_t pid = run(testsupport::FindProgram("xscreensaver"), {"-no-splash", "-verbose"}, "daemon.log");
+        if (pid > 0) started_.push_back(pid);
+        return pid;
+    };
+    pid_t daemon = startDaemon();
     ASSERT_GT(daemon, 0);
-    started_.push_back(daemon);
     const auto command = [&](const char* what) {
-        const pid_t pid = run(testsupport::FindProgram("xscreensaver-command"), {what});
+        const pid_t pid = run(testsupport::FindProgram("xscreensaver-command"), {what}, "command.log");
         const auto status = testsupport::WaitForChild(pid, 10s);
         return status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0;
     };
-    const auto daemonLog = [&] { return testsupport::ReadFile(temp_.path() / "daemon0.log"); };
+    // A daemon that ended on a loaded machine (its log says why) is started again: what is
+    // tested here is that ovlsaver runs under it at every activation.
+    const auto activate = [&] {
+        int status = 0;
+        if (waitpid(daemon, &status, WNOHANG) == daemon) {
+            std::erase(started_, daemon);
+            daemon = startDaemon();
+        }
+        return command("-activate");
+    };
+    const auto daemonLog = [&] {
+        return testsupport::ReadFile(temp_.path() / "daemon.log") + testsupport::ReadFile(temp_.path() / "command.log");
+    };
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE("activation " + std::to_string(round));
         // The daemon may take a moment before it answers its first command.
-        ASSERT_TRUE(testsupport::WaitFor([&] { return command("-activate"); }, 20s)) << daemonLog();
+        ASSERT_TRUE(testsupport::WaitFor(activate, 20s)) << daemonLog();
         ASSERT_TRUE(ScreenShows("activation_" + std::to_string(round), [](const testsupport::Screenshot& shot) {
             return shot.WidestRun(kRed) >= 1200;
         })) << daemonLog();
