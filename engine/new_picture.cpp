@@ -45,10 +45,13 @@ const PreparedMotionTest* MotionTestAhead(const NewPictureInput& input, const TM
 }
 
 // Writes the picture into the webcam's folder and records it as the newest saved one, with its
-// motion-test sums when they were made.
+// motion-test sums when they were made. The file the worker wrote of the received bytes is only
+// named.
 bool Write(const NewPictureInput& input, const std::string& fileName, std::string_view bytes,
            std::shared_ptr<const MotionBlockSums> sums = nullptr) {
-    if (!WritePictureFile(fileName, bytes))
+    std::optional<TemporaryPictureFile>* ahead = input.Prepared ? &input.Prepared->File : nullptr;
+    const bool placed = ahead && *ahead && bytes == input.Bytes && (*ahead)->PlaceAs(fileName);
+    if (!placed && !WritePictureFile(fileName, bytes))
         return false;
     input.Saved->Written(input.WebcamFolder, fileName, std::move(sums));
     return true;

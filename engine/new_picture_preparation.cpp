@@ -128,6 +128,10 @@ PreparedPicture PrepareStillPicture(const twebcam& webcam, const std::string& by
     if (MotionTestLikely(webcam, published.get()))
         prepared.Motion = StillMotionTestAhead(webcam, published.get(), picture);
     prepared.Thumbnail = ThumbnailAhead(webcam, bytes, thumbnailAtScale ? &picture : nullptr);
+    // A changed picture is saved: its file is written here, off the main thread.
+    if (prepared.Motion && !prepared.Motion->Same)
+        if (const std::string folder = webcam.Folder(); !folder.empty())
+            prepared.File = TemporaryPictureFile::Write(folder, bytes);
     return prepared;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The work on a new picture that needs nothing of the main thread, done by the fetch or stream
 // thread before it hands the picture over: the check that the bytes are a whole picture, the
-// quarter-size decode, the motion test against what the webcam last published, and the
-// thumbnail. The main thread then only decides, writes and reports; it takes each result only
+// quarter-size decode, the motion test against what the webcam last published, the thumbnail,
+// and the file of a picture that will likely be saved. The main thread then only decides,
+// names and reports; it takes each result only
 // when it still holds for the state of its own time (new_picture.h), so the outcome is the
 // one of doing everything there.
 //
@@ -13,6 +14,7 @@
 #include "engine/jpeg_picture.h"
 #include "engine/motion_settings.h"
 #include "engine/newest_saved_picture.h"
+#include "engine/picture_folder.h"
 
 #include <memory>
 #include <optional>
@@ -43,6 +45,9 @@ struct PreparedPicture {
     std::optional<JpegPicture> Quarter;
     std::optional<PreparedMotionTest> Motion;
     std::optional<Bitmap> Thumbnail;     // of the manager's thumbnail size, when the bytes decode
+    // A still picture that its motion test found changed, already written into the webcam's
+    // folder: the step that saves it only gives it its name.
+    std::optional<TemporaryPictureFile> File;
 };
 
 // Whether the bytes are a whole JPEG picture: decoded as every still step decodes them (quarter

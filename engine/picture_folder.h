@@ -2,8 +2,10 @@
 // Reading and writing picture files.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -21,11 +23,36 @@ bool ReadPictureFile(const std::string& path, std::string& bytes);
 // temporary file and returns false.
 bool WritePictureFile(const std::string& path, std::string_view bytes);
 
+// A picture's bytes written whole into a temporary file of a folder, waiting for its name: a
+// worker writes it ahead, and the main thread's save then only renames it. Dropped unplaced,
+// it is removed.
+class TemporaryPictureFile {
+public:
+    // None when the file cannot be made or written whole. folder: ending in '/'.
+    static std::optional<TemporaryPictureFile> Write(const std::string& folder, std::string_view bytes);
+
+    TemporaryPictureFile(TemporaryPictureFile&& other) noexcept;
+    TemporaryPictureFile& operator=(TemporaryPictureFile&& other) noexcept;
+    ~TemporaryPictureFile();
+
+    const std::string& Folder() const { return folder_; }
+    // Renames it to path, a name in its folder; false when path is elsewhere or the rename
+    // fails (the file is then still held, and removed when dropped).
+    bool PlaceAs(const std::string& path);
+
+private:
+    TemporaryPictureFile(std::string folder, std::string path) : folder_(std::move(folder)), path_(std::move(path)) {}
+
+    std::string folder_;
+    std::string path_;  // empty once placed or moved from
+};
+
 // The names WritePictureFile gives its temporary files (".picture-" and six characters).
 inline constexpr const char* kTemporaryPictureMask = ".picture-??????";
 
 // Removes the temporary files a save cut off (the process killed) left in a webcam's folder
-// (ending in '/'). Call it only while no save into that folder runs.
+// (ending in '/'). Call it only while no save into that folder runs; a worker's file written
+// ahead that it removes is written again by the save.
 void RemoveStaleTemporaryPictures(const std::string& folder);
 
 }  // namespace engine
