@@ -3,9 +3,8 @@
 // thread before it hands the picture over: the check that the bytes are a whole picture, the
 // quarter-size decode, the motion test against what the webcam last published, the thumbnail,
 // and the file of a picture that will likely be saved. The main thread then only decides,
-// names and reports; it takes each result only
-// when it still holds for the state of its own time (new_picture.h), so the outcome is the
-// one of doing everything there.
+// names and reports; it takes each result only when it still holds for the state of its own
+// time (new_picture.h), so the outcome is the one of doing everything there.
 //
 // Worker threads: they read the webcam only through its thread-safe copies and its published
 // pictures, and the manager's thumbnail size.

@@ -35,7 +35,6 @@ public:
     TemporaryPictureFile& operator=(TemporaryPictureFile&& other) noexcept;
     ~TemporaryPictureFile();
 
-    const std::string& Folder() const { return folder_; }
     // Renames it to path, a name in its folder; false when path is elsewhere or the rename
     // fails (the file is then still held, and removed when dropped).
     bool PlaceAs(const std::string& path);

@@ -2,8 +2,8 @@
 // One TCP client connection driven by socket notifications on the owning thread's loop:
 // connect to RemoteHost:RemotePort, send, collect received bytes in the line buffer and
 // hand them up line by line (or in pieces when a line does not fit; without an end-of-line
-// text, a receive at a time), and report connect,
-// disconnect, ready-to-send and errors through the hooks that the layers above override.
+// text, a receive at a time), and report connect, disconnect, ready-to-send and errors
+// through the hooks that the layers above override.
 
 #include <cstddef>
 #include <cstdint>

@@ -47,7 +47,6 @@ TEST(PictureFolder, AFileWrittenAheadIsPlacedInItsFolderOnlyAndRemovedWhenDroppe
     {
         std::optional<engine::TemporaryPictureFile> file = engine::TemporaryPictureFile::Write(folder, "bytes");
         ASSERT_TRUE(file);
-        EXPECT_EQ(file->Folder(), folder);
         EXPECT_FALSE(file->PlaceAs((dir.path() / "other" / "a.jpg").string())) << "another folder";
         fs::create_directory(dir.path() / "b.jpg");
         EXPECT_FALSE(file->PlaceAs(folder + "b.jpg")) << "a name taken by a folder";
