@@ -189,14 +189,29 @@ bool WholeProgramTest::StartOvl(const std::vector<std::string>& arguments) {
                                          "XDG_RUNTIME_DIR=" + (temp_.path() / "run").string(),
                                          "LSAN_OPTIONS=suppressions=" + suppressions.string()};
     if (widgets_) std::ranges::copy(widgets_->ProgramEnvironment(), std::back_inserter(environment));
-    ovl_ = testsupport::StartProgram(ovl.string(), arguments, environment, (temp_.path() / "ovl.log").string());
-    if (ovl_ <= 0) {
-        ADD_FAILURE() << "ovl did not start";
-        return false;
+    // A busy X server may refuse a connection outright (its queue of connections waiting to be
+    // accepted is full), and Qt's platform then ends the program at once: such a start, and only
+    // such a one, is tried again.
+    for (int attempt = 1;; ++attempt) {
+        ovl_ = testsupport::StartProgram(ovl.string(), arguments, environment, (temp_.path() / "ovl.log").string());
+        if (ovl_ <= 0) {
+            ADD_FAILURE() << "ovl did not start";
+            return false;
+        }
+        mainWindow_.clear();
+        std::optional<int> ended;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (mainWindow_.empty() && !(ended = testsupport::WaitForChild(ovl_, 0ms)) &&
+               std::chrono::steady_clock::now() < deadline)
+            mainWindow_ = desktop_->WaitForWindow("^Orvello$", 250);
+        if (!mainWindow_.empty()) return true;
+        if (!ended) break;
+        ovl_ = -1;
+        const bool refused = OvlLog().find("could not connect to display") != std::string::npos;  // this start's
+        if (!refused || attempt == 3) break;
     }
-    mainWindow_ = desktop_->WaitForWindow("^Orvello$", 20000);
-    if (mainWindow_.empty()) ADD_FAILURE() << "no main window\n" << OvlLog();
-    return !mainWindow_.empty();
+    ADD_FAILURE() << "no main window\n" << OvlLog();
+    return false;
 }
 
 bool WholeProgramTest::SeeWidgets() {
