@@ -234,7 +234,16 @@ bool WholeProgramTest::ClickWidget(const std::string& role, const std::string& n
     return widget && desktop_->ClickAt(widget->Centre(), twice);
 }
 
+// Checked before every signal: one sent to process id -1 would reach every process this one
+// may signal, the other tests' servers among them.
+bool WholeProgramTest::OvlStarted() const {
+    if (ovl_ > 0) return true;
+    ADD_FAILURE() << "ovl is not running";
+    return false;
+}
+
 std::optional<int> WholeProgramTest::StopOvl() {
+    if (!OvlStarted()) return std::nullopt;
     kill(ovl_, SIGTERM);
     const std::optional<int> status = testsupport::WaitForChild(ovl_, 20s);
     if (!status) testsupport::EndProgram(ovl_);
@@ -243,6 +252,7 @@ std::optional<int> WholeProgramTest::StopOvl() {
 }
 
 std::optional<int> WholeProgramTest::TerminateOvlWithin(std::chrono::milliseconds timeout) {
+    if (!OvlStarted()) return std::nullopt;
     kill(ovl_, SIGTERM);
     const std::optional<int> status = testsupport::WaitForChild(ovl_, timeout);
     if (!status) {

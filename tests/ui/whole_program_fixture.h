@@ -84,12 +84,15 @@ protected:
                                             std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
     // Clicks (or double-clicks) the middle of that widget, once it is shown; false when it never was.
     bool ClickWidget(const std::string& role, const std::string& namePattern, bool twice = false) const;
-    // SIGTERM, as the session's end sends it; the exit status, or nothing when ovl did not end.
+    // SIGTERM, as the session's end sends it; the exit status, or nothing when ovl did not end
+    // (or was not running: a failure).
     std::optional<int> StopOvl();
     // SIGTERM, and the exit status if ovl ended within timeout; else a screenshot
     // ("still_running") and ovl killed.
     std::optional<int> TerminateOvlWithin(std::chrono::milliseconds timeout);
     std::string OvlLog() const;
+    // Whether ovl runs as this fixture's child; a failure when not.
+    bool OvlStarted() const;
 
     // Where the artifact of a step is kept: <test name>_<step>.png.
     std::filesystem::path ArtifactPath(const std::string& step) const;
