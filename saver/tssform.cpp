@@ -146,6 +146,7 @@ void Tssform::RecheckMainProgram() {
 }
 
 void Tssform::ShowWindow() {
+    if (isVisible()) return;  // standing idle before it started
     if (FHostWindow != 0) {
         // Inside the daemon's window, sized to it. The foreign window object lives as long as
         // the process: ours is its child.
