@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -27,11 +28,20 @@ LockFolder LockFolderOfUser() {
     return {std::string(tmp && *tmp ? tmp : "/tmp") + "/orvello-" + std::to_string(::geteuid()), true};
 }
 
-// The folder of the locks, made when it is the fallback and missing; owner := its owner, the
-// one user a lock file in it may belong to (whoever owns the folder could replace its files
-// anyway). A fallback that is not a folder of this user's, closed to everybody else, is
-// refused: another user may have made it first.
-bool LockFolderReady(uid_t& owner, std::string& why) {
+// The folder as the lock files need it: owner, the one user a lock file in it may belong to
+// (whoever owns the folder could replace its files anyway); ownPrivate, whether it is this
+// user's runtime folder closed to everybody else, where an odd entry of this user's is set
+// right rather than obeyed for good (in a folder of the temporary folder it is not: another
+// user may have made the folder first and meant its entries).
+struct FolderState {
+    uid_t owner = 0;
+    bool ownPrivate = false;
+};
+
+// The folder of the locks, made when it is the fallback and missing. A fallback that is not a
+// folder of this user's, closed to everybody else, is refused: another user may have made it
+// first.
+bool LockFolderReady(FolderState& state, std::string& why) {
     const auto [folder, fallback] = LockFolderOfUser();
     if (fallback && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         why = folder + ": " + std::strerror(errno);
@@ -42,29 +52,75 @@ bool LockFolderReady(uid_t& owner, std::string& why) {
         why = folder + ": " + std::strerror(errno);
         return false;
     }
-    if (fallback && (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)) {
+    const bool ownClosed = S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
+    if (fallback && !ownClosed) {
         why = folder + ": not a private folder of this user";
         return false;
     }
-    owner = st.st_uid;
+    state.owner = st.st_uid;
+    state.ownPrivate = ownClosed && !fallback;
+    return true;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    return "a special file";
+}
+
+// A regular file of this user's that its mode keeps closed gets 0600 back through a descriptor
+// of that very file: a lock another program still holds on it stays in force, as it would not
+// on a file put in its place. It must have no other name, whose file would change too.
+bool GiveModeBack(const std::string& path, std::string& note) {
+    const int pinned = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (pinned < 0) return false;
+    struct stat st {};
+    const bool alone = ::fstat(pinned, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                       st.st_nlink == 1 && (st.st_mode & 0600) != 0600;
+    const std::string self = "/proc/self/fd/" + std::to_string(pinned);
+    const bool given = alone && ::chmod(self.c_str(), 0600) == 0;
+    ::close(pinned);
+    if (given) note = path + ": a file closed to its owner; its mode set to 0600";
+    return given;
+}
+
+// What is at path is no lock file. In this user's private runtime folder an entry of this
+// user's is set right: a closed file gets its mode back, anything else is renamed aside (never
+// followed or opened) so that a lock file can be made in its place. True when the path is
+// worth a second try; note says what was done.
+bool SetRight(const std::string& path, const FolderState& folder, std::string& note) {
+    struct stat st {};
+    if (!folder.ownPrivate) return false;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;  // gone meanwhile
+    if (st.st_uid != ::geteuid()) return false;
+    if (S_ISREG(st.st_mode)) return GiveModeBack(path, note);  // never aside: it may be held
+    // Named after the entry, which no other entry shares while it exists.
+    const std::string aside = path + ".odd-" + std::to_string(st.st_ino);
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0)
+        return errno == ENOENT;
+    note = path + ": " + KindOf(st.st_mode) + " moved aside to " + aside;
     return true;
 }
 
 // Never through a link, never blocking on a FIFO; what is found must be a regular file of the
-// folder's owner.
-int OpenLockFile(const std::string& path, uid_t owner, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (fd < 0) {
-        why = path + ": " + std::strerror(errno);
-        return -1;
+// folder's owner, or be set right first where that is safe.
+int OpenLockFile(const std::string& path, const FolderState& folder, std::string& why,
+                 std::vector<std::string>& notes) {
+    for (int attempt = 0;; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        if (fd < 0) {
+            why = path + ": " + std::strerror(errno);
+        } else {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == folder.owner) return fd;
+            why = path + ": not a regular file of the folder's owner";
+            ::close(fd);
+        }
+        std::string note;
+        if (attempt > 0 || !SetRight(path, folder, note)) return -1;
+        if (!note.empty()) notes.push_back(note);
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != owner) {
-        why = path + ": not a regular file of the folder's owner";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 int Flock(int fd, int operation) {
@@ -101,13 +157,14 @@ bool LockFile::Fail(const std::string& what) {
 
 bool LockFile::OpenGated(int& fd, int& gate) {
     fd = gate = -1;
+    notes_.clear();
     std::string why;
-    uid_t owner = 0;
-    if (!LockFolderReady(owner, why)) return Fail(why);
-    fd = OpenLockFile(PathFor(name_), owner, why);
+    FolderState folder;
+    if (!LockFolderReady(folder, why)) return Fail(why);
+    fd = OpenLockFile(PathFor(name_), folder, why, notes_);
     if (fd < 0) return Fail(why);
     const std::string gatePath = PathFor(name_ + ".gate");
-    gate = OpenLockFile(gatePath, owner, why);
+    gate = OpenLockFile(gatePath, folder, why, notes_);
     if (gate >= 0 && TakeGate(gate)) return true;
     if (gate >= 0) {
         why = gatePath + ": held for more than a second";

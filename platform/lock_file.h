@@ -5,10 +5,14 @@
 // the shared one is taken. The kernel drops a dead process's lock, so a crash never blocks the
 // next start. The folder is $XDG_RUNTIME_DIR, or else a folder of the user's own under
 // ${TMPDIR:-/tmp} (mode 0700), so that no other user can make or hold the locks. A lock file
-// must be a regular file of the folder's owner, never followed through a symbolic link. A lock
-// that cannot be taken fails: callers take that for another holder, the safe side.
+// must be a regular file of the folder's owner, never followed through a symbolic link. In the
+// user's own runtime folder, closed to others, an odd entry of the user's at a lock's path (a
+// link, a folder, a FIFO, a file closed by its mode) is set right and noted; elsewhere, and
+// for anybody else's entry, a lock that cannot be taken fails: callers take that for another
+// holder, the safe side.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -35,6 +39,8 @@ public:
     bool held() const { return fd_ >= 0; }
     // Why the last Acquire or Probe failed.
     const std::string& failure() const { return failure_; }
+    // What the last Acquire or Probe set right on its way: odd entries moved aside, modes given back.
+    const std::vector<std::string>& notes() const { return notes_; }
 
     // The lock file's path for a name.
     static std::string PathFor(const std::string& name);
@@ -48,6 +54,7 @@ private:
     int fd_ = -1;
     Result acquired_ = Result::Failed;
     std::string failure_;
+    std::vector<std::string> notes_;
 };
 
 }  // namespace platform

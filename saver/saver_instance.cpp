@@ -1,13 +1,13 @@
 #include "saver/saver_instance.h"
 
-#include <cstdio>
+#include "saver/saver_error_log.h"
 
 namespace saver {
 
 bool NobodyElseHolds(platform::LockFile::Result result, const platform::LockFile& lock) {
+    for (const std::string& note : lock.notes()) LogSaverError("Lock file set right: " + note);
     if (result == platform::LockFile::Result::Failed)
-        std::fprintf(stderr, "ovlsaver: lock not taken (%s); acting as if another program held it\n",
-                     lock.failure().c_str());
+        LogSaverError("Lock not taken (" + lock.failure() + "); acting as if another program held it");
     return result == platform::LockFile::Result::Created;
 }
 

@@ -4,7 +4,7 @@
 // daemon's window. Savers in daemon windows (one per screen) hold "OVLSaverHosted" together
 // and draw unless a full-screen saver or the dialog holds "OVLSaver". Each takes its own lock
 // before asking about the other, so of two starting at once one sees the other at least. A
-// lock that cannot be taken counts as held, with a line on stderr.
+// lock that cannot be taken counts as held, with an entry in the error log.
 
 #include "platform/lock_file.h"
 
@@ -25,7 +25,8 @@ private:
 };
 
 // Whether the answer of lock's Acquire or Probe means nobody else holds it; a lock that could
-// not be taken is reported on stderr and counts as held.
+// not be taken counts as held. Both that and a lock file set right on the way go to the error
+// log.
 bool NobodyElseHolds(platform::LockFile::Result result, const platform::LockFile& lock);
 
 }  // namespace saver

@@ -32,7 +32,7 @@ QString FromRecord(std::string_view bytes) { return QString::fromStdString(platf
 
 Tssform::Tssform(WId hostWindow, QWidget* parent)
     : QWidget(parent), FHostWindow(hostWindow), Image1(new SaverCanvas(this)), Panel1(new QLabel(this)),
-      Timer1(new QTimer(this)), FGrab(new InputGrab(*this)) {
+      Timer1(new QTimer(this)), MainProgramRecheck(new QTimer(this)), FGrab(new InputGrab(*this)) {
     setObjectName(QStringLiteral("ssform"));
     setWindowTitle(QStringLiteral("Orvello Screen Saver"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -62,6 +62,9 @@ Tssform::Tssform(WId hostWindow, QWidget* parent)
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &QTimer::timeout, this, &Tssform::NextPicture);
+    MainProgramRecheck->setObjectName(QStringLiteral("MainProgramRecheck"));
+    MainProgramRecheck->setInterval(kMainProgramRecheckMs);
+    connect(MainProgramRecheck, &QTimer::timeout, this, &Tssform::RecheckMainProgram);
     connect(FGrab, &InputGrab::pressed, this, &Tssform::UserActivity);
     connect(FGrab, &InputGrab::moved, this, [this](QPoint global) {
         if (FTravel.Moved(global)) UserActivity();
@@ -82,6 +85,7 @@ void Tssform::Report(const QString& text, platform::Prompts::Icon icon) {
 }
 
 bool Tssform::FormCreate() {
+    FHeldBackByMain = false;
     FSettings = ReadSaverSettings();
     FDataDir = FSettings.DataFolder();
     const engine::TExtra1Rec& extra1 = FSettings.extra1;
@@ -98,6 +102,7 @@ bool Tssform::FormCreate() {
     if (extra1.SaverWithMain == 0 &&
         !NobodyElseHolds(FHostWindow != 0 ? FSemaphore.Probe() : FSemaphore.Acquire(), FSemaphore)) {
         FClosing = true;  // the main program runs
+        FHeldBackByMain = true;
         return false;
     }
     FList = BuildSaverList(FDataDir, extra1);
@@ -127,9 +132,21 @@ void Tssform::StandIdle() {
     ShowWindow();
     Image1->ClearPicture();
     SetCaption(FReason);
+    if (FHeldBackByMain) MainProgramRecheck->start();
+}
+
+void Tssform::RecheckMainProgram() {
+    const platform::LockFile::Result answer = FSemaphore.Probe();
+    // A lock that cannot be taken was reported at the start; it is looked at again quietly.
+    if (answer == platform::LockFile::Result::Failed || !NobodyElseHolds(answer, FSemaphore)) return;
+    MainProgramRecheck->stop();
+    FClosing = false;
+    if (FormCreate()) Start();
+    else StandIdle();
 }
 
 void Tssform::ShowWindow() {
+    if (isVisible()) return;  // standing idle before it started
     if (FHostWindow != 0) {
         // Inside the daemon's window, sized to it. The foreign window object lives as long as
         // the process: ours is its child.

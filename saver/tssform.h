@@ -5,7 +5,8 @@
 // than 4 pixels ends it. Full screen it takes the keyboard and the pointer; drawing into a
 // window the screen-saver daemon made, it leaves both and ending to the daemon, and when it
 // may not run there it stands idle and black rather than end: a daemon takes a hack that ends
-// for a crashed one and starts it again.
+// for a crashed one and starts it again. Held back by the main program only, it looks every
+// few seconds whether that has ended, and then starts.
 
 #include "engine/webcam_records.h"
 #include "platform/lock_file.h"
@@ -31,6 +32,8 @@ class InputGrab;
 class SaverCanvas;
 
 inline constexpr int kCaptionPanelHeight = 41;
+// How often a saver standing idle beside the main program looks whether it has ended.
+inline constexpr int kMainProgramRecheckMs = 3000;
 
 class Tssform : public QWidget {
     Q_OBJECT
@@ -49,7 +52,8 @@ public:
     // Shows the window (full screen, or inside the host window) and the first picture.
     void Start();
     // Inside the host window: black, with the reason the saver does not run (if any) as the
-    // caption; no timer, no fetch, until the daemon ends it.
+    // caption; no picture timer, no fetch, until the daemon ends it. When only the main program
+    // kept it from running, it starts as soon as that has ended (see MainProgramRecheck).
     void StandIdle();
 
     bool Closing() const { return FClosing; }
@@ -58,6 +62,7 @@ public:
     QString caption() const;
     QRect drawRect() const;
     const QTimer& timer() const { return *Timer1; }
+    const QTimer& mainProgramRecheck() const { return *MainProgramRecheck; }
 
     // Timer1Timer: the next webcam's picture.
     void NextPicture();
@@ -86,6 +91,8 @@ private:
     // A start-up message: a box, or inside a daemon's window the caption of StandIdle.
     void Report(const QString& text, platform::Prompts::Icon icon = platform::Prompts::Icon::None);
     void ShowWindow();
+    // MainProgramRecheck's tick: once the main program's lock is free, the start again.
+    void RecheckMainProgram();
     bool SavedOnly() const { return FSettings.extra1.SaverSavedOnly != 0; }
 
     const WId FHostWindow;
@@ -98,12 +105,14 @@ private:
     QImage FPicture;
     QString FCaption;
     QString FReason;  // why a saver in a daemon's window stands idle
+    bool FHeldBackByMain = false;  // the main program's lock kept it from running
     platform::LockFile FSemaphore{"OVL"};
     MouseTravel FTravel;
 
     SaverCanvas* Image1;
     QLabel* Panel1;
     QTimer* Timer1;
+    QTimer* MainProgramRecheck;
     InputGrab* FGrab;
 };
 

@@ -1,6 +1,6 @@
 // ovlsaver through what a screen-saver daemon does to it, on a private Xvfb display: the real
 // xscreensaver (run as a plain user, as it insists) keeping a saver that may not run from being
-// relaunched, one picture per screen, a saver ending when the daemon's graphics process dies;
+// relaunched and that saver drawing once ovl has ended, one picture per screen, a saver ending when the daemon's graphics process dies;
 // a window of the test's own as the daemon's for the start-up messages; and, full screen
 // without a daemon, a pointer grab that another client cannot break. Screenshots are kept in
 // build/artifacts/whole_program/.
@@ -184,8 +184,9 @@ protected:
         for (pid_t pid; lines >> pid;) pids.push_back(pid);
         return pids;
     }
-    // Holds the "OVL" lock as ovl does, as the user the savers run as; ends with the test.
-    void HoldAsOvl() {
+    // Holds the "OVL" lock as ovl does, as the user the savers run as, until the test ends or
+    // kills the process whose id it gives.
+    void HoldAsOvl(pid_t& holder) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);
         const pid_t pid = fork();
@@ -199,11 +200,17 @@ protected:
             _exit(0);
         }
         started_.push_back(pid);
+        holder = pid;
         char answer = 0;
         ASSERT_EQ(read(ready[0], &answer, 1), 1);
         close(ready[0]);
         close(ready[1]);
         ASSERT_EQ(answer, 'y');
+    }
+    // Whether the process shows a window on the display (Qt names its windows' process).
+    bool ShowsAWindow(pid_t pid) const {
+        std::string windows;
+        return Screen().Xdo({"search", "--onlyvisible", "--pid", std::to_string(pid)}, &windows) && !windows.empty();
     }
 
     std::unique_ptr<testsupport::XvfbDisplay> xvfb_;
@@ -214,22 +221,30 @@ protected:
 };
 
 // ovl runs and the saver may not run beside it: it stays in the daemon's window, black and
-// idle, instead of ending and being started again and again; deactivation ends it.
+// idle, instead of ending and being started again and again; once ovl has ended (killed: the
+// kernel lets its lock go) it draws, and deactivation ends it.
 TEST_F(SaverDaemon, SaverThatMayNotRunStaysIdleInsteadOfBeingRelaunched) {
     ASSERT_NO_FATAL_FAILURE(StartDisplay());
     ASSERT_NO_FATAL_FAILURE(StartDaemon());
-    ASSERT_NO_FATAL_FAILURE(HoldAsOvl());
+    pid_t ovl = -1;
+    ASSERT_NO_FATAL_FAILURE(HoldAsOvl(ovl));
     ASSERT_TRUE(Activate()) << DaemonLog();
     ASSERT_TRUE(testsupport::WaitFor([&] { return !Starts().empty(); }, 20s)) << DaemonLog();
     const pid_t saver = Starts().front();
-    std::this_thread::sleep_for(1s);  // past its start-up
+    // Past its start-up: its window stands in the daemon's.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return ShowsAWindow(saver); }, 20s)) << DaemonLog();
     const long long before = StatField(saver, 14) + StatField(saver, 15);
-    std::this_thread::sleep_for(3s);
+    std::this_thread::sleep_for(3s);  // the span over which an idle saver's CPU time is measured
     const long long used = StatField(saver, 14) + StatField(saver, 15) - before;
     EXPECT_EQ(Starts().size(), 1u) << DaemonLog();
     EXPECT_TRUE(Alive(saver)) << DaemonLog();
     EXPECT_LT(used, sysconf(_SC_CLK_TCK) / 10) << "CPU ticks in 3 s";
     EXPECT_TRUE(ScreenShows("idle", [](const testsupport::Screenshot& shot) { return shot.CountNear(kRed) < 100; }));
+    ASSERT_EQ(kill(ovl, SIGKILL), 0);
+    ASSERT_TRUE(testsupport::WaitForChild(ovl, 10s));
+    EXPECT_TRUE(ScreenShows("drawing_after_ovl", FullPicture)) << DaemonLog();
+    EXPECT_EQ(Starts().size(), 1u) << DaemonLog();
+    EXPECT_TRUE(Alive(saver)) << DaemonLog();
     ASSERT_TRUE(Command("-deactivate")) << DaemonLog();
     EXPECT_TRUE(testsupport::WaitFor([&] { return !Alive(saver); }, 10s)) << DaemonLog();
 }
@@ -308,10 +323,10 @@ TEST_F(SaverDaemon, FullScreenSaverHoldsThePointer) {
         ASSERT_TRUE(ScreenShows(std::string("shown_") + action, FullPicture)) << Log(log);
         const std::string display = xvfb_->display();
         EXPECT_TRUE(testsupport::WaitFor([&] { return PointerGrabbedByAnother(display); }, 10s)) << Log(log);
-        std::this_thread::sleep_for(500ms);
+        std::this_thread::sleep_for(500ms);  // the span over which the grab must hold
         EXPECT_TRUE(PointerGrabbedByAnother(display)) << "the grab did not hold";
         testsupport::PlainXWindow above(display, 200, 200, 400, 300);
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Screen().Visible(above.name()); }, 10s));
         const std::vector<std::string> input = std::string(action) == "click"
                                                    ? std::vector<std::string>{"click", "1"}
                                                    : std::vector<std::string>{"mousemove_relative", "40", "30"};

@@ -66,8 +66,9 @@ std::string BuiltProgram(const char* name) {
 void SaverTest::SetUp() {
     IsolatedTest::SetUp();
     // The lock files too, so that no test meets another's (or a running program's) locks.
-    const std::filesystem::path runtime = temp_.path() / "run";
+    const std::filesystem::path runtime = runtimeDir();
     std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms(0755));
     std::filesystem::create_directories(dataDir());
     if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
         hadRuntime_ = true;
@@ -82,6 +83,8 @@ void SaverTest::TearDown() {
     else unsetenv("XDG_RUNTIME_DIR");
     IsolatedTest::TearDown();
 }
+
+std::string SaverTest::ErrorLog() const { return testsupport::ReadFile(programDir() / "errors.txt"); }
 
 void SaverTest::WriteSavedRedWebcam() {
     WriteWebcams({{"http://127.0.0.1:1/cam.jpg", "Harbour", 3, false, "The harbour"}});

@@ -33,6 +33,10 @@ protected:
     void TearDown() override;
 
     std::string dataFolder() const { return dataDir().string() + "/"; }
+    // The lock files' folder (XDG_RUNTIME_DIR), open to reading by others as made.
+    std::filesystem::path runtimeDir() const { return temp_.path() / "run"; }
+    // The program folder's error log.
+    std::string ErrorLog() const;
     // Writes the records in order into webcams.def of the data folder, and their pictures.
     void WriteWebcams(const std::vector<WebcamSpec>& webcams);
     // One webcam with three red saved pictures, shown in saved-only mode: nothing is fetched.

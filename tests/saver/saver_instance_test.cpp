@@ -43,6 +43,8 @@ TEST_F(SaverInstanceTest, KindsDoNotMix) {
     EXPECT_TRUE(SaverInstance(false).alone());
 }
 
+// Outside a runtime folder closed to others (the fixture's is open to reading), and the error
+// log says why.
 TEST_F(SaverInstanceTest, LockThatCannotBeTakenCountsAsHeld) {
     for (const char* lock : {"OVLSaver", "OVLSaverHosted"}) {
         SCOPED_TRACE(lock);
@@ -51,7 +53,35 @@ TEST_F(SaverInstanceTest, LockThatCannotBeTakenCountsAsHeld) {
         std::filesystem::create_directory(path);
         EXPECT_FALSE(SaverInstance(false).alone());
         EXPECT_FALSE(SaverInstance(true).alone());
+        EXPECT_NE(ErrorLog().find(" - Orvello Screen Saver > Lock not taken (" + path.string() + ": "),
+                  std::string::npos)
+            << ErrorLog();
+        EXPECT_TRUE(std::filesystem::is_directory(path));
         std::filesystem::remove(path);
+    }
+}
+
+// In the user's own runtime folder, closed to others, an odd entry at a saver lock's path is
+// moved aside, the error log says so, and the lock works: the saver runs once only.
+TEST_F(SaverInstanceTest, OddLockFileInThePrivateFolderIsMovedAsideAndLogged) {
+    std::filesystem::permissions(runtimeDir(), std::filesystem::perms(0700));
+    for (const char* lock : {"OVLSaver", "OVLSaverHosted"}) {
+        for (const bool hosted : {false, true}) {
+            SCOPED_TRACE(std::string(lock) + (hosted ? " hosted" : " full screen"));
+            const std::filesystem::path path = platform::LockFile::PathFor(lock);
+            std::filesystem::remove(path);
+            std::filesystem::create_symlink(temp_.path() / "elsewhere", path);
+            {
+                const SaverInstance first(hosted);
+                EXPECT_TRUE(first.alone());
+                EXPECT_EQ(SaverInstance(!hosted).alone(), false);
+            }
+            EXPECT_FALSE(std::filesystem::exists(temp_.path() / "elsewhere"));
+            EXPECT_NE(ErrorLog().find("Lock file set right: " + path.string() + ": a symbolic link moved aside to " +
+                                      path.string() + ".odd-"),
+                      std::string::npos)
+                << ErrorLog();
+        }
     }
 }
 

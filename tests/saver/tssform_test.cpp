@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -24,9 +26,9 @@ using namespace std::chrono_literals;
 using savertest::WebcamSpec;
 using testsupport::LoopbackPeer;
 
-// Runs the event loop and the other threads' calls until condition holds or ten seconds pass.
-bool PumpUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+// Runs the event loop and the other threads' calls until condition holds or the bound passes.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -92,6 +94,61 @@ TEST_F(SaverWindow, DoesNotRunBesideOvlUnlessAllowed) {
     saver::Tssform holder;
     ASSERT_TRUE(holder.FormCreate());
     EXPECT_EQ(platform::LockFile("OVL").Acquire(), platform::LockFile::Result::AlreadyExists);
+}
+
+// Inside a daemon's window (an id the offscreen platform cannot reach, which leaves the window
+// top-level) a saver held back by ovl stands idle, looking every few seconds, and starts its
+// rotation once ovl has ended; then it stops looking. Held back by another saver instead, it
+// does not look at all.
+TEST_F(SaverWindow, IdleBesideOvlStartsOnceOvlHasEnded) {
+    WriteSavedRedWebcam();
+    constexpr WId kDaemonWindow = 1;
+    auto ovl = std::make_unique<platform::LockFile>("OVL");
+    ASSERT_EQ(ovl->Acquire(), platform::LockFile::Result::Created);
+    saver::Tssform form(kDaemonWindow);
+    ASSERT_FALSE(form.FormCreate());
+    form.StandIdle();
+    EXPECT_TRUE(form.mainProgramRecheck().isActive());
+    EXPECT_GE(form.mainProgramRecheck().interval(), 1000);
+    EXPECT_LE(form.mainProgramRecheck().interval(), 5000);
+    const std::chrono::milliseconds pastOneLook(form.mainProgramRecheck().interval() + 1000);
+    EXPECT_FALSE(PumpUntil([&] { return !form.caption().isEmpty(); }, pastOneLook));
+    EXPECT_FALSE(form.timer().isActive());
+    ovl.reset();
+    ASSERT_TRUE(PumpUntil([&] { return form.caption() == QStringLiteral("The harbour  (Saved view)"); }));
+    EXPECT_FALSE(form.Closing());
+    EXPECT_TRUE(form.timer().isActive());
+    EXPECT_FALSE(form.mainProgramRecheck().isActive());
+
+    saver::Tssform beside(kDaemonWindow);  // as when another saver holds "OVLSaver": main's StandIdle
+    beside.StandIdle();
+    EXPECT_FALSE(beside.mainProgramRecheck().isActive());
+}
+
+// An odd entry at the "OVL" lock's path in the user's own private runtime folder: moved aside,
+// logged, and the saver runs and holds the lock; outside such a folder, it does not run and the
+// error log says why.
+TEST_F(SaverWindow, OddMainProgramLockIsSetRightOrReported) {
+    WriteSavedRedWebcam();
+    const std::filesystem::path path = platform::LockFile::PathFor("OVL");
+    for (const bool closedFolder : {false, true}) {
+        SCOPED_TRACE(closedFolder ? "private folder" : "folder open to others");
+        std::filesystem::permissions(runtimeDir(), std::filesystem::perms(closedFolder ? 0700 : 0755));
+        std::filesystem::create_directory(path);
+        saver::Tssform form;
+        EXPECT_EQ(form.FormCreate(), closedFolder);
+        EXPECT_TRUE(prompts_.shown.isEmpty());
+        if (closedFolder) {
+            EXPECT_NE(ErrorLog().find("Lock file set right: " + path.string() + ": a folder moved aside to "),
+                      std::string::npos)
+                << ErrorLog();
+            EXPECT_EQ(platform::LockFile("OVL").Acquire(), platform::LockFile::Result::AlreadyExists);
+        } else {
+            EXPECT_NE(ErrorLog().find("Lock not taken (" + path.string() + ": "), std::string::npos) << ErrorLog();
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+            std::filesystem::remove(path);
+        }
+    }
 }
 
 TEST_F(SaverWindow, SavedOnlyShowsASavedPictureWithItsCaption) {
