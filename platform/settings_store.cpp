@@ -1,8 +1,10 @@
 #include "platform/settings_store.h"
 
 #include "platform/fd_io.h"
+#include "platform/settings_store_pack.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -13,10 +15,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
-#include <thread>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -140,47 +140,69 @@ private:
     int fd_;
 };
 
-// Removes a folder no reader looks at any more (an old key swapped out) without holding up the
-// caller: a key of many values takes seconds to remove, and a program that ends meanwhile leaves
-// the rest to the next replacement of the key.
-void SweepAway(fs::path folder) {
-    std::thread([folder = std::move(folder)] {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }).detach();
+// A key replaced whole keeps its values in this one file of its folder (see settings_store_pack.h).
+// Encoded value names never begin with '.', so it is no value's file.
+constexpr std::string_view kPackFile = ".values";
+
+// Writes bytes to a temporary file of the folder, flushes it and renames it to target, so that a
+// reader finds the old file or the new one whole. Only this file is flushed, never the rest of
+// the file system.
+void PlaceFile(const fs::path& folder, const fs::path& target, std::string_view bytes) {
+    const fs::path temp = folder / (".tmp-" + RandomSuffix());
+    const Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0) Fail("cannot write setting", errno);
+    if (!WriteAll(fd.get(), bytes.data(), bytes.size()) || ::fsync(fd.get()) != 0 ||
+        ::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot write setting", error);
+    }
+}
+
+void FlushFolder(const fs::path& folder) {
+    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fail("cannot write settings key", errno);
+}
+
+// The values of the folder's pack; none when it has no pack (or one that is not whole).
+std::vector<StoredValue> ReadPack(const fs::path& folder) {
+    std::string bytes;
+    if (!ReadWholeFile((folder / kPackFile).string(), bytes)) return {};
+    std::optional<std::vector<StoredValue>> values = UnpackValues(bytes);
+    return values ? std::move(*values) : std::vector<StoredValue>{};
+}
+
+std::string Lower(std::string_view name) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// The pack's values that no value file of the folder overrides (fileNames: the names of its
+// value files, written one by one since the key was replaced).
+std::vector<StoredValue> PackedBesideFiles(const fs::path& folder, const std::vector<std::string>& fileNames) {
+    std::vector<StoredValue> packed = ReadPack(folder);
+    if (packed.empty() || fileNames.empty()) return packed;
+    std::unordered_set<std::string> overridden;
+    for (const std::string& name : fileNames) overridden.insert(Lower(name));
+    std::erase_if(packed, [&](const StoredValue& value) { return overridden.contains(Lower(value.name)); });
+    return packed;
 }
 
 // A key being replaced is written into a folder beside it named ".KEY.swap-PID-RANDOM", which
-// after the swap holds the old key until it is swept away. One that a killed program left behind
-// (its process gone) is never the key itself: it is claimed under this program's id and swept.
+// after the swap holds the old key until it is removed. One that a killed program left behind
+// (its process gone) is never the key itself: it is removed. This program's own are those of
+// replacements under way in other threads.
 void SweepLeftovers(const fs::path& parent, const std::string& prefix) {
     std::error_code ec;
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         if (!name.starts_with(prefix)) continue;
-        // This program's own are being swept already.
         const pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + prefix.size()));
         if (owner <= 0 || (owner != getpid() && ::kill(owner, 0) != 0 && errno == ESRCH)) leftovers.push_back(it->path());
     }
-    for (const fs::path& leftover : leftovers) {
-        const fs::path claimed = parent / (prefix + RandomSuffix());
-        if (::rename(leftover.c_str(), claimed.c_str()) == 0) SweepAway(claimed);
-    }
-}
-
-// Writes the values into the empty folder, then makes them and the folder durable at once (one
-// flush of the file system, not one per file).
-void WriteValues(const fs::path& folder, const std::vector<StoredValue>& values) {
-    const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) Fail("cannot write settings key", errno);
-    for (const StoredValue& value : values) {
-        const std::string file = EncodeName(value.name) + std::string(Suffix(value.type));
-        const Fd fd(::openat(dir.get(), file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (fd.get() < 0 || !WriteAll(fd.get(), value.bytes.data(), value.bytes.size()))
-            Fail("cannot write setting", errno);
-    }
-    if (::syncfs(dir.get()) != 0 || ::fsync(dir.get()) != 0) Fail("cannot write settings key", errno);
+    for (const fs::path& leftover : leftovers) fs::remove_all(leftover, ec);
 }
 
 }  // namespace
@@ -227,7 +249,8 @@ void SettingsKey::ReplaceKey(std::string_view keyPath, const std::vector<StoredV
     if (::mkdir(freshFolder.c_str(), 0777) != 0) Fail("cannot write settings key", errno);
     std::error_code ec;
     try {
-        WriteValues(freshFolder, values);
+        PlaceFile(freshFolder, freshFolder / kPackFile, PackValues(values));
+        FlushFolder(freshFolder);
         const Fd dir(::open(parent.folder().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (dir.get() < 0) Fail("cannot write settings key", errno);
         const unsigned swap = existing ? RENAME_EXCHANGE : RENAME_NOREPLACE;
@@ -237,7 +260,9 @@ void SettingsKey::ReplaceKey(std::string_view keyPath, const std::vector<StoredV
         fs::remove_all(freshFolder, ec);
         throw;
     }
-    SweepAway(freshFolder);  // the old key now
+    // The old key now: removed before returning, so that a program ending right after its last
+    // replacement leaves no copy of the key behind.
+    fs::remove_all(freshFolder, ec);
 }
 
 bool SettingsKey::DeleteKey(std::string_view keyPath) {
@@ -260,17 +285,30 @@ std::optional<ValueInfo> SettingsKey::Info(std::string_view name) const {
             if (!ec) return ValueInfo{type, static_cast<std::size_t>(size)};
         }
     }
+    if (auto packed = Packed(name)) return ValueInfo{packed->type, packed->bytes.size()};
     return std::nullopt;
 }
 
+std::optional<StoredValue> SettingsKey::Packed(std::string_view name) const {
+    if (Find(name, ValueType::Binary) || Find(name, ValueType::String)) return std::nullopt;
+    std::vector<StoredValue> packed = ReadPack(folder_);
+    // The exact spelling first, as for value files.
+    auto found = std::find_if(packed.begin(), packed.end(), [&](const StoredValue& v) { return v.name == name; });
+    if (found == packed.end())
+        found = std::find_if(packed.begin(), packed.end(), [&](const StoredValue& v) { return EqualNoCase(v.name, name); });
+    if (found == packed.end()) return std::nullopt;
+    return std::move(*found);
+}
+
 std::optional<std::string> SettingsKey::Read(std::string_view name, ValueType type) const {
-    auto file = Find(name, type);
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    if (auto file = Find(name, type)) {
+        std::string bytes;
+        if (!ReadWholeFile(file->string(), bytes)) return std::nullopt;
+        return bytes;
+    }
+    auto packed = Packed(name);
+    if (!packed || packed->type != type) return std::nullopt;
+    return std::move(packed->bytes);
 }
 
 std::optional<std::string> SettingsKey::ReadBinary(std::string_view name) const {
@@ -285,18 +323,7 @@ void SettingsKey::Write(std::string_view name, ValueType type, std::string_view 
     const auto existing = Find(name, type);
     const fs::path target = existing ? *existing : folder_ / (EncodeName(name) + std::string(Suffix(type)));
 
-    thread_local std::mt19937_64 random{std::random_device{}()};
-    const fs::path temp = folder_ / (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(random()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw SettingsError(std::string("cannot write setting: ") + std::strerror(errno));
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw SettingsError(std::string("cannot write setting: ") + std::strerror(error));
-    }
+    PlaceFile(folder_, target, bytes);
     const ValueType other = type == ValueType::Binary ? ValueType::String : ValueType::Binary;
     if (auto stale = Find(name, other)) {
         std::error_code ec;
@@ -320,7 +347,21 @@ bool SettingsKey::DeleteValue(std::string_view name) {
             removed = fs::remove(*file, ec) || removed;
         }
     }
-    return removed;
+    return RemovePacked(name) || removed;
+}
+
+bool SettingsKey::RemovePacked(std::string_view name) {
+    // Two processes removing values of one pack at once would each write back the other's.
+    const Fd dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || ::flock(dir.get(), LOCK_EX) != 0) return false;
+    std::vector<StoredValue> packed = ReadPack(folder_);
+    if (std::erase_if(packed, [&](const StoredValue& v) { return EqualNoCase(v.name, name); }) == 0) return false;
+    try {
+        PlaceFile(folder_, folder_ / kPackFile, PackValues(packed));
+        return true;
+    } catch (const SettingsError&) {
+        return false;
+    }
 }
 
 std::vector<std::string> SettingsKey::ValueNames() const {
@@ -330,20 +371,24 @@ std::vector<std::string> SettingsKey::ValueNames() const {
         if (!it->is_regular_file(ec)) continue;
         if (auto value = ValueOfFile(it->path().filename().string())) names.push_back(std::move(value->first));
     }
+    for (StoredValue& packed : PackedBesideFiles(folder_, names)) names.push_back(std::move(packed.name));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 std::vector<StoredValue> SettingsKey::ReadAll() const {
     std::vector<StoredValue> values;
+    std::vector<std::string> fileNames;
     std::error_code ec;
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec)) continue;
         auto value = ValueOfFile(it->path().filename().string());
+        if (!value) continue;
+        fileNames.push_back(value->first);
         std::string bytes;
-        if (value && ReadWholeFile(it->path().string(), bytes))
-            values.push_back({std::move(value->first), value->second, std::move(bytes)});
+        if (ReadWholeFile(it->path().string(), bytes)) values.push_back({std::move(value->first), value->second, std::move(bytes)});
     }
+    for (StoredValue& packed : PackedBesideFiles(folder_, fileNames)) values.push_back(std::move(packed));
     return values;
 }
 

@@ -8,7 +8,10 @@
 // Every write goes to a temporary file in the key's folder, is flushed and renamed into place, so
 // another process never reads half a value, and two processes writing different values of one
 // key never lose each other's writes. A key can also be replaced whole (ReplaceKey): its new
-// values are written into a folder beside it, which is then swapped in at once.
+// values are packed into one file, ".values", of a folder beside it, which is then swapped in at
+// once. A key's values are those of its value files and those of its pack that no value file of
+// the same name overrides, so a key of either layout (or a packed key with values written one by
+// one since) reads the same.
 
 #include <cstddef>
 #include <filesystem>
@@ -51,8 +54,10 @@ public:
     static bool KeyExists(std::string_view keyPath);
     // Replaces the key, its values and subkeys, with values (the key is made when missing). A
     // reader, and a program killed at any moment of it, finds either the old key whole or the new
-    // one whole. A value another process writes into the old key meanwhile is lost with it. The
-    // old key's folder is removed in the background afterwards.
+    // one whole. A value another process writes into the old key meanwhile is lost with it. Only
+    // the new key's file and folders are flushed, so the time does not grow with other files'
+    // unwritten data; the old key is removed before it returns (and copies that killed programs
+    // left beside the key, too).
     // Throws SettingsError when the new key cannot be written; the old one then stays.
     static void ReplaceKey(std::string_view keyPath, const std::vector<StoredValue>& values);
 
@@ -77,6 +82,9 @@ public:
 private:
     std::optional<std::filesystem::path> Find(std::string_view name, ValueType type) const;
     std::optional<std::string> Read(std::string_view name, ValueType type) const;
+    // The pack's value of that name, unless a value file of that name (of either type) overrides it.
+    std::optional<StoredValue> Packed(std::string_view name) const;
+    bool RemovePacked(std::string_view name);
     void Write(std::string_view name, ValueType type, std::string_view bytes);
 
     std::filesystem::path folder_;

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -47,31 +49,65 @@ TEST_F(QuickBarWholeProgram, QuitterFromTheBarsOwnMenuEndsTheProgramCleanly) {
     EXPECT_EQ(desktop::ReadQuickBarNames(), (std::vector<std::string>{"Cam1"}));
 }
 
-// A thousand buttons, and one stored name that matches no webcam (left out by the next save): a
-// kill at any moment of the end finds the old list or the new one, whole, and "DOROZADATA".
-TEST_F(QuickBarWholeProgram, AKillDuringTheSaveLeavesTheOldOrTheNewButtonsWhole) {
-    constexpr int kButtons = 1000;
+// A thousand webcams Cam1 .. Cam1000 in the definition files; their names.
+std::vector<std::string> AThousandWebcams(const std::function<std::string(const std::string&)>& url, const std::string& dataFolder) {
     std::vector<std::string> urls, names;
-    for (int i = 1; i <= kButtons; ++i) {
-        urls.push_back(Url("cam" + std::to_string(i) + ".jpg"));
+    for (int i = 1; i <= 1000; ++i) {
+        urls.push_back(url("cam" + std::to_string(i) + ".jpg"));
         names.push_back("Cam" + std::to_string(i));
     }
-    testsupport::WriteWebcamDefs(dataFolder(), urls);
-    std::vector<std::string> stored = names;
-    stored.push_back("Gone");
+    testsupport::WriteWebcamDefs(dataFolder, urls);
+    return names;
+}
+
+desktop::TAppBarSettings AFloatingBar() {
     desktop::TAppBarSettings position = desktop::DefaultAppBarSettings({0, 0, 1280, 1024});
     position.Edge = desktop::abeFloat;
     position.SetFloatRect({300, 300, 600, 404});
+    return position;
+}
+
+// The buttons stored one file per value, as earlier versions saved them.
+void StoreOneFilePerValue(const std::vector<std::string>& names, const desktop::TAppBarSettings& position) {
+    platform::SettingsKey::DeleteKey(desktop::kQuickBarKey);
+    const std::filesystem::path key = platform::SettingsKey(desktop::kQuickBarKey, true).folder();
+    for (std::size_t i = 0; i < names.size(); ++i) testsupport::WriteFile(key / (std::to_string(i) + ".sz"), names[i]);
+    testsupport::WriteFile(key / (std::string(desktop::kAppBarValue) + ".bin"),
+                           std::string(reinterpret_cast<const char*>(&position), sizeof position));
+}
+
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A thousand buttons, and one stored name that matches no webcam (left out by the next save): a
+// kill at any moment of the end finds the old list or the new one, whole, and "DOROZADATA". Every
+// other round starts from the buttons stored one file per value, so that the kill may fall in the
+// save that moves them into one file.
+TEST_F(QuickBarWholeProgram, AKillDuringTheSaveLeavesTheOldOrTheNewButtonsWhole) {
+    const std::vector<std::string> names = AThousandWebcams([&](const std::string& file) { return Url(file); }, dataFolder());
+    std::vector<std::string> stored = names;
+    stored.push_back("Gone");
+    const desktop::TAppBarSettings position = AFloatingBar();
     StoreBarOpen();
 
     std::mt19937 random(std::random_device{}());
-    for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(desktop::WriteQuickBarStore(stored, position));
+    for (int round = 0; round < 6; ++round) {
+        if (round % 2) {
+            StoreOneFilePerValue(stored, position);
+        } else {
+            ASSERT_TRUE(desktop::WriteQuickBarStore(stored, position));
+        }
         ASSERT_TRUE(StartOvl());
         ASSERT_FALSE(WaitForBar().empty());
-        // The session manager's way: SIGTERM, then SIGKILL a moment later.
-        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random));
-        SCOPED_TRACE(testing::Message() << "round " << round << ", killed " << delay.count() << " ms after SIGTERM");
+        // The session manager's way: SIGTERM, then SIGKILL a moment later, before, in or after
+        // the save.
+        const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 400)(random));
+        SCOPED_TRACE(testing::Message() << "round " << round << (round % 2 ? " (one file per value)" : "") << ", killed "
+                                        << delay.count() << " ms after SIGTERM");
         kill(ovl_, SIGTERM);
         std::this_thread::sleep_for(delay);
         kill(ovl_, SIGKILL);
@@ -83,6 +119,31 @@ TEST_F(QuickBarWholeProgram, AKillDuringTheSaveLeavesTheOldOrTheNewButtonsWhole)
         desktop::TAppBarSettings read{};
         EXPECT_TRUE(desktop::ReadAppBarSettings(read)) << "no DOROZADATA";
     }
+}
+
+// The first end after an update: the buttons stored one file per value are read, saved into one
+// file, and once the program has ended no copy of the old key is left beside the new one.
+TEST_F(QuickBarWholeProgram, AnEndMovesTheButtonsIntoOneFileAndLeavesNoCopyOfTheKeyBehind) {
+    const std::vector<std::string> names = AThousandWebcams([&](const std::string& file) { return Url(file); }, dataFolder());
+    std::vector<std::string> stored = names;
+    stored.push_back("Gone");
+    StoreOneFilePerValue(stored, AFloatingBar());
+    StoreBarOpen();
+    ASSERT_TRUE(StartOvl());
+    ASSERT_FALSE(WaitForBar().empty());
+
+    kill(ovl_, SIGTERM);
+    const std::optional<int> status = testsupport::WaitForChild(ovl_, 30s);
+    ASSERT_TRUE(status.has_value()) << "ovl did not end\n" << OvlLog();
+    ovl_ = -1;
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(desktop::ReadQuickBarNames(), names);
+    desktop::TAppBarSettings read{};
+    EXPECT_TRUE(desktop::ReadAppBarSettings(read)) << "no DOROZADATA";
+    const std::filesystem::path key = platform::SettingsKey(desktop::kQuickBarKey, false).folder();
+    EXPECT_EQ(EntriesOf(key), (std::vector<std::string>{".values"}));
+    for (const std::string& entry : EntriesOf(key.parent_path()))
+        EXPECT_FALSE(entry.starts_with(".QuickBar")) << entry << " left beside the key";
 }
 
 // The settings store moved to a memory file system for the life of the object, when there is one:

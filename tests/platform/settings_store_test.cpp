@@ -1,4 +1,5 @@
 #include "platform/settings_store.h"
+#include "platform/settings_store_pack.h"
 
 #include "tests/support/temp_dir.h"
 
@@ -135,17 +136,15 @@ std::string KeySet() {
     return same ? set + std::to_string(values.size() - 1) : "a mixture of " + std::to_string(values.size()) + " values";
 }
 
-// Whether the folder comes to hold the key's folder alone, within a few seconds.
-bool NothingBesideTheKey(const std::filesystem::path& parent) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(parent)) ++entries;
-        if (entries == 1) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+// What the folder holds: the key's folder alone once a replacement has returned.
+std::vector<std::string> EntriesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+const std::vector<std::string> kKeyAlone{"QuickBar"};
 
 TEST_F(SettingsStore, ReplaceKeyPutsTheNewValuesInPlaceOfTheOldOnesAndSubkeys) {
     SettingsKey old(kBarKey, true);
@@ -155,8 +154,8 @@ TEST_F(SettingsStore, ReplaceKeyPutsTheNewValuesInPlaceOfTheOldOnesAndSubkeys) {
     EXPECT_EQ(KeySet(), "A3");
     EXPECT_FALSE(SettingsKey::KeyExists(std::string(kBarKey) + "\\Sub"));
     EXPECT_EQ(SettingsKey(kBarKey, false).folder(), configDir() / "Quenmark" / "Orvello2" / "QuickBar");
-    // Nothing is left beside the key (the old one is swept away in the background).
-    EXPECT_TRUE(NothingBesideTheKey(configDir() / "Quenmark" / "Orvello2"));
+    // Nothing is left beside the key: the old one is gone when the replacement returns.
+    EXPECT_EQ(EntriesOf(configDir() / "Quenmark" / "Orvello2"), kKeyAlone);
     // A key that was missing is made.
     SettingsKey::ReplaceKey("Software\\Quenmark\\Orvello2\\Other", {});
     EXPECT_TRUE(SettingsKey(std::string("Software\\Quenmark\\Orvello2\\Other"), false).ReadAll().empty());
@@ -177,27 +176,110 @@ TEST_F(SettingsStore, ReadAllGivesEveryValueWithItsTypeAndSkipsTemporaryFiles) {
     EXPECT_EQ(values[1].type, ValueType::String);
 }
 
+// The key in the layout of one file per value, as every key was stored before keys replaced whole
+// were packed into one file.
+void StoreOneFilePerValue(const std::filesystem::path& keyFolder, const std::vector<platform::StoredValue>& values) {
+    std::filesystem::remove_all(keyFolder);
+    for (const platform::StoredValue& value : values)
+        testsupport::WriteFile(keyFolder / (value.name + (value.type == ValueType::Binary ? ".bin" : ".sz")), value.bytes);
+}
+
+TEST_F(SettingsStore, AKeyReplacedWholeIsOneFileThatEveryReaderReads) {
+    const std::filesystem::path keyFolder = configDir() / "Quenmark" / "Orvello2" / "QuickBar";
+    StoreOneFilePerValue(keyFolder, ValueSet("A", 1000));
+    ASSERT_EQ(KeySet(), "A1000");
+    std::vector<platform::StoredValue> values = SettingsKey(kBarKey, false).ReadAll();
+    values.push_back({"a/b", ValueType::String, "slash"});
+    values.push_back({"Empty", ValueType::Binary, ""});
+    values.push_back({"Nul", ValueType::Binary, std::string("\x00\x01\x00", 3)});
+    SettingsKey::ReplaceKey(kBarKey, values);
+
+    EXPECT_EQ(EntriesOf(keyFolder), (std::vector<std::string>{".values"}));
+    SettingsKey key(kBarKey, false);
+    EXPECT_EQ(key.ReadAll().size(), 1004u);
+    EXPECT_EQ(key.ValueNames().size(), 1004u);
+    EXPECT_EQ(key.ReadString("999"), "A999");
+    EXPECT_EQ(key.ReadString("A/B"), "slash");  // names still match without regard to case
+    EXPECT_EQ(key.ReadBinary("nul"), std::string("\x00\x01\x00", 3));
+    EXPECT_EQ(key.ReadBinary("Empty"), "");
+    ASSERT_TRUE(key.Info("POS"));
+    EXPECT_EQ(key.Info("POS")->type, ValueType::Binary);
+    EXPECT_EQ(key.Info("POS")->size, 1u);
+    EXPECT_FALSE(key.ReadString("POS"));  // types stay apart
+    EXPECT_FALSE(key.ReadBinary("0"));
+    EXPECT_FALSE(key.Info("1000"));
+}
+
+TEST_F(SettingsStore, ValuesWrittenIntoAPackedKeyOverrideItsValuesAndDeletesLast) {
+    SettingsKey::ReplaceKey(kBarKey, ValueSet("A", 3));
+    SettingsKey key(kBarKey, false);
+    key.WriteBinary("0", "bin", 3);  // of the other type: the packed string goes
+    key.WriteString("pos", "now text");
+    key.WriteString("New", "n");
+    EXPECT_FALSE(key.ReadString("0"));
+    EXPECT_EQ(key.ReadBinary("0"), "bin");
+    EXPECT_FALSE(key.ReadBinary("POS"));
+    EXPECT_EQ(key.Info("POS")->type, ValueType::String);
+    EXPECT_EQ(key.ValueNames(), (std::vector<std::string>{"0", "1", "2", "New", "pos"}));
+
+    EXPECT_TRUE(key.DeleteValue("1"));  // packed only
+    EXPECT_TRUE(key.DeleteValue("0"));  // a file over a packed value: both go
+    EXPECT_FALSE(key.DeleteValue("1"));
+    const SettingsKey again(kBarKey, false);
+    EXPECT_EQ(again.ValueNames(), (std::vector<std::string>{"2", "New", "pos"}));
+    EXPECT_FALSE(again.Info("0"));
+    EXPECT_EQ(again.ReadAll().size(), 3u);
+}
+
+// A pack that is not whole (damaged outside the program) holds no values; the value files of the
+// key still read.
+TEST_F(SettingsStore, APackThatIsNotWholeHoldsNoValues) {
+    const std::string pack = platform::PackValues(ValueSet("A", 2));
+    ASSERT_EQ(platform::UnpackValues(pack)->size(), 3u);
+    for (std::size_t size = 0; size < pack.size(); ++size)
+        EXPECT_FALSE(platform::UnpackValues(std::string_view(pack).substr(0, size))) << size << " bytes";
+    std::string badType = pack;
+    badType[12] = 2;  // the first value's type
+    EXPECT_FALSE(platform::UnpackValues(badType));
+    EXPECT_FALSE(platform::UnpackValues(pack + "x"));
+
+    SettingsKey key(kBarKey, true);
+    key.WriteString("kept", "k");
+    testsupport::WriteFile(key.folder() / ".values", pack.substr(0, pack.size() - 1));
+    EXPECT_EQ(key.ValueNames(), (std::vector<std::string>{"kept"}));
+    EXPECT_FALSE(key.Info("POS"));
+}
+
 // A writer killed at random moments of replacing the key, over and over: each time the key holds
-// one set whole, and the next replacement clears what the killed one left beside the key.
+// one set whole, and the next replacement clears what the killed one left beside the key. Every
+// other run starts from the layout of one file per value, so that the kill may fall in the
+// replacement that moves the key into one file.
 TEST_F(SettingsStore, AKillAtAnyMomentOfReplaceKeyLeavesTheOldOrTheNewValuesWhole) {
+    const std::filesystem::path keyFolder = configDir() / "Quenmark" / "Orvello2" / "QuickBar";
+    // How long one such move takes, so that the kills fall before, in and after it.
+    StoreOneFilePerValue(keyFolder, ValueSet("A", 200));
+    const auto start = std::chrono::steady_clock::now();
     SettingsKey::ReplaceKey(kBarKey, ValueSet("A", 200));
+    const auto move = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     std::mt19937 random(std::random_device{}());
-    for (int run = 0; run < 25; ++run) {
+    for (int run = 0; run < 30; ++run) {
+        const bool fromFiles = run % 2 == 1;
+        if (fromFiles) StoreOneFilePerValue(keyFolder, ValueSet("A", 200));
+        const int longest = fromFiles ? static_cast<int>(3 * move.count()) + 2000 : 40000;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int i = 0;; ++i) SettingsKey::ReplaceKey(kBarKey, ValueSet(i % 2 ? "A" : "B", i % 2 ? 200 : 150));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest)(random)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         const std::string set = KeySet();
-        EXPECT_TRUE(set == "A200" || set == "B150") << "run " << run << ": " << set;
+        EXPECT_TRUE(set == "A200" || set == "B150") << "run " << run << (fromFiles ? " (from files)" : "") << ": " << set;
     }
     SettingsKey::ReplaceKey(kBarKey, ValueSet("A", 1));
-    EXPECT_TRUE(NothingBesideTheKey(configDir() / "Quenmark" / "Orvello2"));
+    EXPECT_EQ(EntriesOf(configDir() / "Quenmark" / "Orvello2"), kKeyAlone);
 }
 
 }  // namespace
-
