@@ -21,6 +21,10 @@ public:
     std::string FFileName;
 };
 
+// How an error-log entry's first line begins: "<local date and time> - <webcam name> > ", the
+// date and time as "YYYY-MM-DD hh:mm:ss".
+std::string ErrorEntryHead(const std::string& webcamName);
+
 class tdebuglog {
 public:
     tdebuglog() = default;
