@@ -1,5 +1,6 @@
 #pragma once
-// The two logs of the main window: the error log, to which every fetch error appends one entry,
+// The two logs of the main window: the error log, to which every fetch error appends one entry
+// (and a webcam's saving one when it starts to fail and one when it works again, SavingState),
 // and the debug log, whose lines are kept in memory and written out whole.
 
 #include <atomic>
