@@ -55,6 +55,7 @@ StreamFrameStep StreamPictureStep(const TDiskManRec& diskman, std::function<void
 WebcamManagerServices FetchThreadServices(std::shared_ptr<const FetchThreadSettings> settings,
                                           StreamWorkerFactory streamWorkers) {
     WebcamManagerServices services;
+    services.errorLog = settings->errorLog;
     services.fetchWorkers = FetchThreadFactory(std::move(settings));
     services.streamWorkers = std::move(streamWorkers);
     services.decodePicture = MakeJpegPicture;

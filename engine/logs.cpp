@@ -1,11 +1,13 @@
 #include "engine/logs.h"
 
+#include "platform/clock.h"
 #include "platform/fd_io.h"
 #include "platform/program_dir.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace engine {
@@ -33,6 +35,14 @@ void terrorlog::Add(const std::vector<std::string>& lines) {
     if (fd < 0) return;
     platform::WriteAll(fd, text.data(), text.size());
     ::close(fd);
+}
+
+std::string ErrorEntryHead(const std::string& webcamName) {
+    const platform::DateTimeParts p = platform::DecodeDateTime(platform::Now());
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second);
+    return text + (" - " + webcamName + " > ");
 }
 
 void tdebuglog::Save() {

@@ -1,5 +1,6 @@
 #pragma once
-// The two logs of the main window: the error log, to which every fetch error appends one entry,
+// The two logs of the main window: the error log, to which every fetch error appends one entry
+// (and a webcam's saving one when it starts to fail and one when it works again, SavingState),
 // and the debug log, whose lines are kept in memory and written out whole.
 
 #include <atomic>
@@ -20,6 +21,10 @@ public:
     std::atomic<bool> FEnabled{false};
     std::string FFileName;
 };
+
+// How an error-log entry's first line begins: "<local date and time> - <webcam name> > ", the
+// date and time as "YYYY-MM-DD hh:mm:ss".
+std::string ErrorEntryHead(const std::string& webcamName);
 
 class tdebuglog {
 public:

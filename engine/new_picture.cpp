@@ -5,6 +5,7 @@
 #include "engine/picture_folder.h"
 #include "platform/cp1252.h"
 
+#include <cerrno>
 
 namespace engine {
 namespace {
@@ -51,7 +52,9 @@ bool Write(const NewPictureInput& input, const std::string& fileName, std::strin
            std::shared_ptr<const MotionBlockSums> sums = nullptr) {
     std::optional<TemporaryPictureFile>* ahead = input.Prepared ? &input.Prepared->File : nullptr;
     const bool placed = ahead && *ahead && bytes == input.Bytes && (*ahead)->PlaceAs(fileName);
-    if (!placed && !WritePictureFile(fileName, bytes))
+    const bool written = placed || WritePictureFile(fileName, bytes);
+    if (input.SaveResult) input.SaveResult(written ? 0 : errno);
+    if (!written)
         return false;
     input.Saved->Written(input.WebcamFolder, fileName, std::move(sums));
     return true;

@@ -47,6 +47,8 @@ struct NewPictureInput {
     // settings in force against the reference in force; else the step does the work itself, so
     // the outcome is the same either way.
     PreparedPicture* Prepared = nullptr;
+    // Told the result of every write of a picture into the folder: 0, or the errno that failed it.
+    std::function<void(int error)> SaveResult = {};
 };
 
 // The file of a saved picture: the webcam folder + the record's file prefix in file-name form

@@ -46,8 +46,11 @@ std::optional<TMotionSettingsRec> Deliver(twebcam& webcam, const TDiskManRec& di
     const TWebcamDef1Rec rec2 = webcam.Rec2();
     NewPictureOutcome outcome;
     try {
+        const auto saveResult = [&webcam](int error) {
+            webcam.FSaving.Saved(error, webcam.Name(), webcam.FManager.ErrorLog());
+        };
         outcome = step(NewPictureInput{bytes, EffectiveSaveMode(diskman, webcam.Rec()), folder, &rec2,
-                                       &webcam.FNewestSaved, prepared});
+                                       &webcam.FNewestSaved, prepared, saveResult});
         if (outcome.Event) {
             PictureEvent& event = *outcome.Event;
             webcam.FLastNewPicture = platform::Now();

@@ -1,27 +1,18 @@
 #include "engine/picture_request.h"
 
 #include "engine/list_text.h"
+#include "engine/logs.h"
 #include "engine/webcam_folder.h"
 #include "engine/webcam_manager.h"
 #include "inet/http_errors.h"
-#include "platform/clock.h"
 #include "platform/message_loop.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace engine {
 namespace {
 
 constexpr const char* kDefaultUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Win32)";
-
-std::string LocalDateTimeText() {
-    const platform::DateTimeParts p = platform::DecodeDateTime(platform::Now());
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return text;
-}
 
 }  // namespace
 
@@ -129,7 +120,7 @@ std::vector<std::string> RequestErrorEntry(const std::string& name, const std::s
                                            const std::string& text, const std::string& url,
                                            const std::vector<std::string>& headerLines) {
     std::vector<std::string> entry;
-    entry.push_back(LocalDateTimeText() + " - " + name + " > " + prefix + text);
+    entry.push_back(ErrorEntryHead(name) + prefix + text);
     entry.push_back("URL was " + url);
     entry.insert(entry.end(), headerLines.begin(), headerLines.end());
     entry.push_back(" ");

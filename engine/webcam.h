@@ -8,6 +8,7 @@
 #include "engine/kept_text_file.h"
 #include "engine/newest_saved_picture.h"
 #include "engine/running_flag.h"
+#include "engine/saving_state.h"
 #include "engine/webcam_events.h"
 #include "engine/webcam_records.h"
 #include "engine/webcam_selection.h"
@@ -91,6 +92,7 @@ public:
     std::unique_ptr<tstreamworker> FStreamThread;  // main thread only
     std::optional<std::string> FPicture;            // main thread only
     NewestSavedPicture FNewestSaved;                // main thread only
+    SavingState FSaving;                            // main thread only
     std::atomic<std::uint8_t> FStatus{kStatusStarted};
     platform::TDateTime FLastNewPicture = 0;        // local time; main thread only
     std::atomic<platform::TDateTime> FLastModified{0};

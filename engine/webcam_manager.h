@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class terrorlog;
 class ttimerthread;
 class twebcam;
 struct WebcamDefinition;
@@ -41,6 +42,7 @@ struct WebcamManagerServices {
     FetchWorkerFactory fetchWorkers;    // required
     StreamWorkerFactory streamWorkers;  // needed once a streaming webcam starts
     PictureDecoder decodePicture;       // required
+    terrorlog* errorLog = nullptr;      // told when a webcam's saving fails and works again
     // Makes the scheduler; when not given, a ttimerthread.
     std::function<std::unique_ptr<ttimerthread>(twebcammanager&)> scheduler = {};
 };
@@ -197,6 +199,7 @@ public:
 
     std::unique_ptr<tstreamworker> CreateStreamThread(twebcam& webcam);
     std::unique_ptr<twebcampicture> DecodePicture(std::string bytes) const;
+    terrorlog* ErrorLog() const { return FServices.errorLog; }
     // The main window's settings changed.
     void ApplySettings(const TConfigRec& config, const TExtra1Rec& extra1) { FSettings.Assign(config, extra1); }
 

@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -118,6 +126,50 @@ TEST(KeptTextFile, ReplaceWritesOnlyWhatChangedAndKnowsWhatItWrote) {
     testsupport::WriteFile(file, "Date: s1x\r\n");
     fs::last_write_time(file, written);
     EXPECT_EQ(kept.Lines(path), Lines{"Date: six"});
+}
+
+// Runs fn in a child process that the kernel kills at its first call of the system call number,
+// before that call does anything: the program killed between two steps, at a chosen place.
+// Whether it was killed there.
+bool KilledAtSystemCall(long number, const std::function<void()>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<__u32>(number), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            ::_exit(2);
+        fn();
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS;
+}
+
+// A longer header.txt is cut before the new lines are written: a program killed between the two
+// steps leaves the start of the old lines, never the new lines followed by the tail of the old.
+TEST(KeptTextFile, AReplaceKilledHalfwayLeavesTheStartOfTheOldLines) {
+    testsupport::TempDir dir;
+    const fs::path file = dir.path() / "header.txt";
+    const std::string old = "Date: Mon, 01 Jan 2024 10:00:00 GMT\r\nLast-Modified: Mon, 01 Jan 2024 09:00:00 GMT\r\n"
+                            "Content-Length: 123456\r\nServer: a server with a long name\r\n";
+    const Lines lines = {"Date: Tue, 02 Jan 2024 10:00:00 GMT", "Last-Modified: Tue, 02 Jan 2024 09:00:00 GMT"};
+    struct Case {
+        const char* what;
+        long systemCall;
+    };
+    const Case cases[] = {{"killed at the cut", SYS_ftruncate}, {"killed at the write", SYS_write}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFile(file, old);
+        ASSERT_TRUE(KilledAtSystemCall(c.systemCall, [&] { engine::KeptTextFile().Replace(file.string(), lines); }));
+        const std::string left = testsupport::ReadFile(file);
+        EXPECT_EQ(old.compare(0, left.size(), left), 0) << "not the start of the old lines:\n" << left;
+    }
 }
 
 }  // namespace
