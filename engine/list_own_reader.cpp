@@ -3,6 +3,7 @@
 #include "engine/list_format.h"
 #include "engine/list_readers.h"
 #include "engine/list_text.h"
+#include "inet/extra_header_line.h"
 
 #include <charconv>
 #include <optional>
@@ -23,16 +24,6 @@ std::optional<std::int32_t> ParseInteger(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
-}
-
-// Extra request lines go into the HTTP request as they are, so one with a control character
-// (which could start a new header or request line) is not taken.
-bool IsCleanHeaderLine(std::string_view line) {
-    for (char c : line) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return false;
-    }
-    return true;
 }
 
 class OwnListReader {
@@ -58,7 +49,7 @@ public:
         } else if (key == kKeyPictureURL) {
             PictureURL(value);
         } else if (key == kKeyHeaderLine) {
-            if (IsCleanHeaderLine(value)) headerLines_.emplace_back(value);
+            HeaderLine(value);
         } else if (key == kKeyRefresh) {
             Refresh(value);
         } else if (key == kKeyType) {
@@ -92,6 +83,14 @@ private:
         std::optional<std::vector<std::string>> lines;
         if (!headerLines_.empty()) lines = std::exchange(headerLines_, {});
         AppendListEntry(list_, rec_, rec2_, std::move(lines));
+    }
+
+    // Extra request lines go into the webcam's requests as they are: a line that is no sendable
+    // header line (an empty one, a control character, too long) is not taken, nor lines beyond
+    // the number a request carries.
+    void HeaderLine(std::string_view value) {
+        if (inet::IsSendableHeaderLine(value) && headerLines_.size() < inet::kMaxExtraHeaderLines)
+            headerLines_.emplace_back(value);
     }
 
     // The second block with a URL already seen in this file (in any case) is dropped.

@@ -4,6 +4,7 @@
 #include "engine/logs.h"
 #include "engine/webcam_folder.h"
 #include "engine/webcam_manager.h"
+#include "inet/extra_header_line.h"
 #include "inet/http_errors.h"
 #include "platform/message_loop.h"
 
@@ -63,7 +64,8 @@ void SetUpPictureRequest(inet::TtvxHTTP& http, const twebcammanager& manager, co
     http.SetUser(rec.SendLogin ? rec.UserName.str() : std::string());
     http.SetPassword(rec.SendLogin ? rec.Password.str() : std::string());
     if (!webcamFolder.empty())
-        for (const std::string& line : ReadTextLines(webcamFolder + "addhead.txt")) http.ExtraHeaders().push_back(line);
+        for (std::string& line : inet::SendableHeaderLines(ReadTextLines(webcamFolder + "addhead.txt")))
+            http.ExtraHeaders().push_back(std::move(line));
 }
 
 namespace {

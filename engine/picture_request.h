@@ -52,7 +52,8 @@ void SetRequestProxy(inet::TtvxHTTP& http, const std::string& host, std::uint16_
 // thread starts with, "Pragma: no-cache" first), the manager's proxy and its login, the
 // Referer (the link URL when it is a web address), Accept, the User-Agent (userAgent, or the
 // default one when empty), url, the webcam's login when it sends one, and the lines of
-// addhead.txt in webcamFolder (ending in '/'; none when empty).
+// addhead.txt in webcamFolder (ending in '/'; none when empty) that are sendable header lines
+// (inet::SendableHeaderLines).
 void SetUpPictureRequest(inet::TtvxHTTP& http, const twebcammanager& manager, const TWebcamDefRec& rec,
                          const std::string& webcamFolder, const std::string& userAgent,
                          std::initializer_list<const char*> firstLines, const std::string& url);

@@ -359,10 +359,11 @@ int HttpEngine::OpenRequest(std::string_view method, std::string& head) {
     head.reserve(256 + other.size());
     head.append(method).append(" ");
     if (proxy) {
-        head.append(Text(P::URLScheme).view()).append("://").append(Text(P::URLServer).view());
+        head.append(EncodeRequestTarget(Text(P::URLScheme).view())).append("://");
+        head.append(EncodeRequestTarget(Text(P::URLServer).view()));
         if (urlPort_ != kDefaultPort) head.append(":").append(std::to_string(urlPort_));
     }
-    head.append(Text(P::URLPath).view()).append(" ").append(Text(P::HttpVersion).view());
+    head.append(EncodeRequestTarget(Text(P::URLPath).view())).append(" ").append(Text(P::HttpVersion).view());
     if (!StartsWithHostField(other)) head.append("\r\nHost: ").append(Text(P::URLServer).view());
     static constexpr std::pair<P, std::string_view> kFixedHeaders[] = {
         {P::Authorization, "Authorization: "}, {P::Accept, "Accept: "},   {P::FromHeader, "From: "},

@@ -20,6 +20,17 @@ std::string SmtpSenderArgument(std::string_view from) {
     return "<" + Cut(address) + ">";
 }
 
+bool IsPlainMailAddress(std::string_view address) {
+    const std::size_t at = address.find('@');
+    if (at == 0 || at == std::string_view::npos || at + 1 == address.size()) return false;
+    if (address.find('@', at + 1) != std::string_view::npos) return false;
+    for (char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte == 0x7F || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
 // One pass over the chars with the bounds [start, end) of the address being read. Inside
 // double quotes every char belongs to the address (so a quoted comma does not split it).
 // A comment that follows an address, or a ">", ends the address: what comes after it up

@@ -18,6 +18,11 @@ constexpr std::size_t kMaxSmtpAddress = 255;
 // text, between "<" and ">".
 std::string SmtpSenderArgument(std::string_view from);
 
+// Whether address is one bare mailbox that can stand for itself in the envelope and the header:
+// text, one "@", text, and no "<", ">", blank or control character. A sender given otherwise
+// could name someone else: from "me@x> RCPT TO:<you@y" SmtpSenderArgument takes "<you@y>".
+bool IsPlainMailAddress(std::string_view address);
+
 // The addresses of a list, in order: "a@x (Name), \"b, c\" <b@y>" gives "a@x" and "b@y".
 std::vector<std::string> SmtpAddressList(std::string_view list);
 

@@ -16,6 +16,10 @@ std::uint16_t PortDigits(std::string_view text) {
     return static_cast<std::uint16_t>(port);
 }
 
+bool StandsInRequestLine(unsigned char c) {
+    return c > 0x20 && c < 0x7F && std::string_view("\"<>\\^`{|}").find(static_cast<char>(c)) == std::string_view::npos;
+}
+
 }  // namespace
 
 UrlParts ParseURL(std::string_view url) {
@@ -54,6 +58,23 @@ UrlParts ParseURL(std::string_view url) {
     }
     parts.server = std::string(authority);
     return parts;
+}
+
+std::string EncodeRequestTarget(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (StandsInRequestLine(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 0xF];
+        }
+    }
+    return encoded;
 }
 
 }  // namespace inet

@@ -26,4 +26,10 @@ struct UrlParts {
 
 UrlParts ParseURL(std::string_view url);
 
+// text as it may stand in a request line, the way a browser sends it: every byte that may not
+// stand there (a control character, a blank, a byte from 0x80 on, and any of "<>\^`{|}) as
+// "%" and two upper-case hex digits. Everything else, "%" included, goes out unchanged, so an
+// escape already written ("%20") is never escaped again.
+std::string EncodeRequestTarget(std::string_view text);
+
 }  // namespace inet

@@ -129,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "GET http://cams.example/a.jpg HTTP/1.0\r\nHost: cams.example\r\nAuthorization: Basic "
                  "Y2FtOnNlY3JldA==\r\nUser-Agent: " + kMsie + "\r\nProxy-Authorization: " + kProxyLogin + "\r\n\r\n"},
+        HeadCase{"BlanksInTheURLGoOutEscaped", inet::HttpAction::Get,
+                 [](auto& e, auto port) {
+                     ASSERT_EQ(0, e.Set(P::UserAgent, ""));
+                     Direct(e, port, "/my cam/\xE9t\xE9|1.jpg?q=a b&r=%20");
+                 },
+                 "GET /my%20cam/%E9t%E9%7C1.jpg?q=a%20b&r=%20 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n"},
+        ProxyGet("BlanksEscapedInTheProxyForm", "http://cams.example:8080/my cam.jpg",
+                 "GET http://cams.example:8080/my%20cam.jpg HTTP/1.0\r\nHost: cams.example\r\n\r\n"),
         HeadCase{"HostInOtherHeaders", inet::HttpAction::Get,
                  [](auto& e, auto port) {
                      ASSERT_EQ(0, e.Set(P::UserAgent, ""));

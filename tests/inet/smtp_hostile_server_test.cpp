@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "inet/engine_errors.h"
@@ -84,12 +83,14 @@ TEST(SmtpHostileServerTest, AResetFiresTheErrorEventHoweverItIsFirstSeen) {
             EXPECT_NE(0, connect);  // the reset ends the connect itself
         } else {
             ASSERT_EQ(0, connect) << ::testing::PrintToString(smtp.events);
+            looptest::PumpPending();  // from here on only the reset makes the loop readable
             peer.OpenGate();
             ASSERT_TRUE(peer.WaitScriptDone());
             if (c.pumpAfterReset) {
                 EXPECT_TRUE(looptest::PumpUntil([&] { return !smtp.Engine().Connected(); }, 5s));
             } else {
-                std::this_thread::sleep_for(100ms);  // the reset reaches this side before the send
+                // The reset has reached this side before the send, and the loop has not run.
+                ASSERT_TRUE(looptest::LoopReadable(5000));
                 EXPECT_NE(0, smtp.Engine().DoAction(SmtpAction::Verify));
             }
         }

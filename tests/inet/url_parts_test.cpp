@@ -61,6 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
         UrlCase{"", "http", "", 80, "/", "", ""}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
+// What a browser escapes in the request line, and nothing else: an escape already written
+// stays as it is.
+TEST(RequestTargetTest, BytesThatMayNotStandInTheRequestLineAreEscaped) {
+    const struct {
+        std::string text, encoded;
+    } cases[] = {
+        {"/cams/my cam.jpg", "/cams/my%20cam.jpg"},
+        {"/a.jpg?t=1&u=a b", "/a.jpg?t=1&u=a%20b"},
+        {"/%20already%2Fescaped%", "/%20already%2Fescaped%"},
+        {"/Gen\xE8ve\x80\xFF.jpg", "/Gen%E8ve%80%FF.jpg"},
+        {"/\x01\t\x1F\x7F", "/%01%09%1F%7F"},
+        {"/\"<>\\^`{|}", "/%22%3C%3E%5C%5E%60%7B%7C%7D"},
+        {"/!$&'()*+,;=:@-._~?#/", "/!$&'()*+,;=:@-._~?#/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.encoded, inet::EncodeRequestTarget(c.text)) << c.text;
+}
+
 class UrlLoginTest : public ::testing::Test {
 protected:
     httptest::Recorder events;

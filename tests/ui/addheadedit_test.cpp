@@ -1,5 +1,7 @@
 #include "ui/editors/addheadedit.h"
 
+#include "inet/extra_header_line.h"
+
 #include "tests/support/temp_dir.h"
 #include "tests/ui/dialog_test_support.h"
 
@@ -42,6 +44,45 @@ TEST(Taddheadedit, ShowsTheLinesAndGivesBackTheBoxWithoutBlankLines) {
         });
         EXPECT_EQ(dialog.Execute(lines), c.result);
         EXPECT_EQ(lines, c.want);
+    }
+}
+
+// OK with a line that is no sendable header line, or with too many lines, tells why and keeps
+// the dialog open with the text as typed; the lines given stay as they were until an OK passes.
+TEST(Taddheadedit, RefusesLinesThatCannotBeSent) {
+    const QString tooMany = [] {
+        QStringList lines;
+        for (std::size_t i = 0; i <= inet::kMaxExtraHeaderLines; ++i) lines << QStringLiteral("X-%1: v").arg(i);
+        return lines.join(QLatin1Char('\n'));
+    }();
+    const struct {
+        QString typed, message;
+    } cases[] = {
+        {QStringLiteral("Cookie: a=1\nsans deux-points"), QStringLiteral("\nsans deux-points\n")},
+        {QStringLiteral(" Cookie: a=1"), QStringLiteral("\n Cookie: a=1\n")},
+        {QStringLiteral("X-Tab: un\tdeux"), QStringLiteral("\nX-Tab: un\tdeux\n")},
+        {QStringLiteral("X-Long: ") + QString(static_cast<int>(inet::kMaxExtraHeaderLineBytes), QLatin1Char('x')),
+         QStringLiteral("1000 caractères au plus")},
+        {tooMany, QStringLiteral("Trop de lignes d'en-tête : 50 au plus.")},
+    };
+    ui::Taddheadedit& dialog = ui::addheadedit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(40).toStdString());
+        Lines lines = {"X-Given: 1"};
+        dialogtest::MessageBoxAnswerer answerer;
+        dialogtest::WhenShown(dialog, [&] {
+            auto& box = Child<QPlainTextEdit>(dialog, "RichEdit1");
+            box.setPlainText(c.typed);
+            dialogtest::Click(dialog, "OKBtn");
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(box.toPlainText(), c.typed);
+            box.setPlainText(QStringLiteral("X-Fixed: 2"));
+            dialogtest::Click(dialog, "OKBtn");
+        });
+        EXPECT_TRUE(dialog.Execute(lines));
+        EXPECT_EQ(lines, Lines{"X-Fixed: 2"});
+        ASSERT_EQ(answerer.texts().size(), 1);
+        EXPECT_TRUE(answerer.texts()[0].contains(c.message)) << answerer.texts()[0].toStdString();
     }
 }
 

@@ -44,7 +44,15 @@ TEST(JoinmailTest, TheAddressIsCheckedBeforeAnythingIsSent) {
         {"lecteur@exemple.fr\t", 65197},
         {"lecteur@exemple.fr\x7f", 65197},
         {"lecteur@exemple.fr", 0},
-        {"Jean Dupont <jean@exemple.fr>", 0},
+        {"l\xC3\xA9a.o'neil+liste@exemple.fr", 0},
+        // Only the bare address: anything around it could steer the envelope.
+        {"Jean Dupont <jean@exemple.fr>", 65197},
+        {"me@x.example> RCPT TO:<victim@y.example", 65197},
+        {"<me@x.example>", 65197},
+        {"lecteur @exemple.fr", 65197},
+        {"lecteur@exemple.fr@autre.fr", 65197},
+        {"@exemple.fr", 65197},
+        {"lecteur@", 65197},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.message, ui::RefusedAddressMessage(QString::fromUtf8(c.address))) << c.address;
@@ -56,7 +64,9 @@ TEST(JoinmailTest, TheAddressIsCheckedBeforeAnythingIsSent) {
     dialog.show();
     dialog.Edit1->setText(QStringLiteral("sans-arobase"));
     dialog.Button1->click();
-    EXPECT_EQ(QStringList{Text(65197)}, prompts.shown);
+    dialog.Edit1->setText(QStringLiteral("me@x.example> RCPT TO:<victim@y.example"));
+    dialog.Button1->click();
+    EXPECT_EQ(QStringList({Text(65197), Text(65197)}), prompts.shown);  // no failed send was told
     EXPECT_TRUE(dialog.isVisible());
     dialogtest::SaveScreenshot(dialog, QStringLiteral("joinmail"));
     EXPECT_EQ("OVLMSG Subscribe", ui::MailingListSubject(1));

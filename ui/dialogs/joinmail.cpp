@@ -1,6 +1,7 @@
 #include "ui/dialogs/joinmail.h"
 
 #include "inet/engine_errors.h"
+#include "inet/smtp_address.h"
 #include "inet/smtp_ids.h"
 #include "inet/tvx_smtp.h"
 #include "platform/cp1252.h"
@@ -58,12 +59,11 @@ std::string MailingListSubject(int mode) {
 
 int RefusedAddressMessage(const QString& address) {
     if (address.isEmpty()) return kMsgNoAddress;
-    if (!address.contains(QLatin1Char('@'))) return kMsgInvalidAddress;
-    // Nothing in the address may end a header line or add one.
+    // Nothing in the address may end a header line or add one, nor steer the envelope.
     for (QChar c : address)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return kMsgInvalidAddress;
-    return 0;
+    return inet::IsPlainMailAddress(platform::Utf8ToCp1252(address.toStdString())) ? 0 : kMsgInvalidAddress;
 }
 
 // The component with the server, port and silence limit of the list.

@@ -30,8 +30,8 @@ MailingListServer OrvelloMailingList();
 // The subject of each mode (1 subscribe, 2 unsubscribe, 3 comment).
 std::string MailingListSubject(int mode);
 
-// The message that refuses an address, or 0 when it may be sent: empty (65196), without "@"
-// or holding a line break or another control character (65197).
+// The message that refuses an address, or 0 when it may be sent: empty (65196), or not one
+// bare address (inet::IsPlainMailAddress) or holding a line break (65197).
 int RefusedAddressMessage(const QString& address);
 
 class Tjoinmail : public QDialog {

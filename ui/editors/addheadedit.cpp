@@ -1,5 +1,6 @@
 #include "ui/editors/addheadedit.h"
 
+#include "inet/extra_header_line.h"
 #include "platform/safe_name.h"
 #include "ui/dialogs/dialog_controls.h"
 #include "ui/dialogs/dialog_instance.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +24,18 @@ namespace {
 constexpr int kMsgCannotCreateFile = 65177;
 
 bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
+
+QString BadLineText(const std::string& line) {
+    return QStringLiteral("Cette ligne d'en-tête ne peut pas être envoyée :\n%1\n\nUne ligne s'écrit nom: valeur "
+                          "(ex : cookie: somecookie=value), sans tabulation ni caractère de contrôle, en %2 "
+                          "caractères au plus.")
+        .arg(FromRecord(line))
+        .arg(inet::kMaxExtraHeaderLineBytes);
+}
+
+QString TooManyLinesText() {
+    return QStringLiteral("Trop de lignes d'en-tête : %1 au plus.").arg(inet::kMaxExtraHeaderLines);
+}
 
 }  // namespace
 
@@ -54,11 +68,27 @@ bool Taddheadedit::Execute(std::vector<std::string>& lines) {
     RichEdit1->setPlainText(shown.join(QLatin1Char('\n')));
     RichEdit1->setFocus();
     if (exec() != QDialog::Accepted) return false;
-    lines.clear();
+    lines = TypedLines();
+    return true;
+}
+
+std::vector<std::string> Taddheadedit::TypedLines() const {
+    std::vector<std::string> lines;
     for (const QString& line : RichEdit1->toPlainText().split(QLatin1Char('\n'))) {
         if (!IsBlank(line)) lines.push_back(ToRecord(line));
     }
-    return true;
+    return lines;
+}
+
+void Taddheadedit::accept() {
+    const std::vector<std::string> lines = TypedLines();
+    const auto bad = std::ranges::find_if_not(lines, inet::IsSendableHeaderLine);
+    if (bad != lines.end() || lines.size() > inet::kMaxExtraHeaderLines) {
+        QMessageBox::warning(this, QStringLiteral("Orvello"), bad != lines.end() ? BadLineText(*bad) : TooManyLinesText());
+        RichEdit1->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 void Taddheadedit::Button1Click() { RichEdit1->clear(); }

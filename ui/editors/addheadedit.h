@@ -1,6 +1,8 @@
 #pragma once
 // "Ajout additionnel d'en-tête HTTP": the extra request lines of a webcam, which its folder
-// keeps in "addhead.txt" and every request of the webcam sends as they are.
+// keeps in "addhead.txt" and every request of the webcam sends. Only sendable header lines
+// ("name: value", inet::IsSendableHeaderLine) are taken: OK with any other line shows why and
+// keeps the dialog open.
 
 #include <QDialog>
 
@@ -23,10 +25,18 @@ public:
     // true. Blank lines are left out: sent in a request they would end its header early.
     bool Execute(std::vector<std::string>& lines);
 
+public slots:
+    // Closes with OK only when every line that is not blank is a sendable header line and
+    // there are not too many; otherwise tells which line or how many, and stays open.
+    void accept() override;
+
 private slots:
     void Button1Click();  // "Effacer"
 
 private:
+    // The box's lines that are not blank, in Windows-1252.
+    std::vector<std::string> TypedLines() const;
+
     QPlainTextEdit* RichEdit1;
 };
 
