@@ -230,10 +230,27 @@ TEST_F(DefinitionFiles, DeleteThatCannotWriteLeavesBothFilesAsTheyWere) {
         EXPECT_FALSE(DeleteDefRecordNumber(dir(), 0));
         EXPECT_EQ(def(), before);
         EXPECT_EQ(def1(), before1);
+        EXPECT_TRUE(fs::is_directory(dir() + blocked));  // a folder, maybe a webcam's: never removed
         fs::remove(dir() + blocked);
         EXPECT_FALSE(fs::exists(dir() + "webcams.def_"));
         EXPECT_FALSE(fs::exists(dir() + "webcams1.def_"));
     }
+}
+
+// A folder named like a rewrite's new generation (a webcam's, from before such names were
+// refused) is not taken for one at load: neither put in place of the files nor removed.
+TEST_F(DefinitionFiles, AFolderNamedLikeANewGenerationIsLeftAlone) {
+    Write(0, "A");
+    for (const char* folder : {"webcams.def_", "webcams1.def_"}) {
+        fs::create_directories(dir() + folder);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"A/pA"}));
+        EXPECT_TRUE(fs::is_directory(dir() + folder));
+    }
+    fs::remove(dir() + kWebcamsDef);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(fs::is_directory(dir() + "webcams.def_"));
+    EXPECT_TRUE(fs::is_directory(dir() + "webcams1.def_"));
+    EXPECT_FALSE(fs::exists(dir() + kWebcamsDef));
 }
 
 // A webcam's folder never takes the name of a file a rewrite makes or keeps.
