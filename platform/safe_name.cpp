@@ -8,8 +8,10 @@
 namespace platform {
 namespace {
 
-// Every file the program writes beside the webcams' folders. A rewrite of the definition files
-// goes through "<file>_" and keeps the previous generation as ".bak".
+// Every file the program keeps beside the webcams' folders: in the data folder the definition
+// files, whose rewrite goes through "<file>_" and keeps the previous generation as ".bak"; in
+// the program folder (the data folder too when the user chose none) the logs, the record of
+// the downloaded lists, the settings file and the list converted from "wct.dat".
 constexpr std::array<std::string_view, 11> kReservedFileNames{
     "webcams.def",  "webcams1.def",   "webcams.def_", "webcams1.def_", "webcams.bak", "webcams1.bak",
     "downloaded.txt", "errors.txt", "debug.txt",    "ovl.ini",       "wct.txt",
