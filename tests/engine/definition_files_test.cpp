@@ -206,7 +206,8 @@ TEST_F(DefinitionFiles, DeleteLeavesBothFilesOfTheSameLength) {
         ASSERT_EQ(def1().size(), kept * sizeof(TWebcamDef1Rec)) << c.def << "/" << c.def1;
         // Each webcam keeps its own record 2; one that webcams1.def lacked is a zero record.
         std::vector<std::string> expected;
-        for (int n = 1; n < c.def; ++n) expected.push_back("W" + std::to_string(n) + "/" + (n < c.def1 ? "p" + std::to_string(n) : ""));
+        for (int n = 1; n < c.def; ++n)
+            expected.push_back("W" + std::to_string(n) + "/" + (n < c.def1 ? "p" + std::to_string(n) : ""));
         EXPECT_EQ(Names(), expected);
     }
 }

@@ -83,7 +83,8 @@ TEST(ListImport, NamesOfTheProgramsFilesAndOverlongNamesAreEmptied) {
     };
     std::string text = "ENCODE\r\n";
     for (std::size_t i = 0; i < cases.size(); ++i)
-        text += "START\r\nPREF=http://h.example/" + std::to_string(i) + ".jpg\r\nNAME=" + cases[i].first + "\r\nENDWC\r\n";
+        text += "START\r\nPREF=http://h.example/" + std::to_string(i) + ".jpg\r\nNAME=" + cases[i].first +
+                "\r\nENDWC\r\n";
     twebcamstaticlist list;
     EXPECT_EQ(ParseWebcamList(ListFormat::Own, text, list), 0);
     ASSERT_EQ(list.size(), cases.size());

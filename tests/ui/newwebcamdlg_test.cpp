@@ -223,8 +223,8 @@ TEST_F(TnewwebcamdlgTest, OkRefusesATakenOrUnsafeNameAndStaysOpen) {
     std::string longName, fittingName;
     for (int i = 0; i < 255; ++i) longName += "é";
     for (int i = 0; i < 127; ++i) fittingName += "é";
-    const std::string longRefusal =
-        "Impossible de créer une webcam appelée \"" + longName + "\" - Ce nom est trop long pour un nom de répertoire.";
+    const std::string longRefusal = "Impossible de créer une webcam appelée \"" + longName +
+                                    "\" - Ce nom est trop long pour un nom de répertoire.";
     struct Case {
         const char* name;
         bool isNew;

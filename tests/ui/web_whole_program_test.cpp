@@ -188,8 +188,8 @@ TEST_F(WebWholeProgram, AListNamedAsOneOfTheProgramsFilesIsSavedBesideIt) {
     ConfirmMessage("saved");
     const std::filesystem::path saved = programDir() / "downloaded_list.txt";
     const std::string record = known + "\ndownloaded - " + saved.string() + "\n";
-    EXPECT_TRUE(testsupport::WaitFor([&] { return testsupport::ReadFile(programDir() / "downloaded.txt") == record; }, 10s))
-        << testsupport::ReadFile(programDir() / "downloaded.txt");
+    const auto recorded = [&] { return testsupport::ReadFile(programDir() / "downloaded.txt"); };
+    EXPECT_TRUE(testsupport::WaitFor([&] { return recorded() == record; }, 10s)) << recorded();
     EXPECT_EQ(testsupport::ReadFile(saved), list);
     ASSERT_TRUE(desktop_->Focus(download));
     ASSERT_TRUE(desktop_->Keys({"Escape"}));
