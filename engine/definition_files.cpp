@@ -18,10 +18,8 @@ bool Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
-void Remove(const std::string& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
+// Removes a file, never a folder: a webcam's folder may hold a name the rewrite uses.
+void Remove(const std::string& path) { ::unlink(path.c_str()); }
 
 // Opens a definition file for writing. Only a missing file is created: a file that exists but
 // cannot be opened is left alone, never truncated.
@@ -56,7 +54,10 @@ Generation GenerationOf(const std::string& dataDir, const char* name, const char
     return {dataDir + name, dataDir + name + "_", dataDir + backup};
 }
 
-// Copies the records that are kept into the next generation, flushed to disk.
+// Copies the records that are kept (keep has one entry per record of webcams.def) into the
+// next generation, flushed to disk. Both generations so get one record per kept webcam: records
+// of webcams1.def past the end of webcams.def belong to no webcam and are dropped, and a record
+// webcams1.def lacks is written as a zero one.
 template <typename Rec>
 bool WriteNextGeneration(const Generation& gen, const std::vector<bool>& keep) {
     RecordFile in(sizeof(Rec)), out(sizeof(Rec));
@@ -65,10 +66,11 @@ bool WriteNextGeneration(const Generation& gen, const std::vector<bool>& keep) {
     Rec rec;
     long written = 0;
     bool ok = true;
-    for (long n = 0; ok && n < in.Count(); ++n) {
-        const bool kept = n >= static_cast<long>(keep.size()) || keep[static_cast<std::size_t>(n)];
-        if (!kept) continue;
-        ok = in.Read(n, &rec) && out.Write(written++, &rec);
+    for (long n = 0; ok && n < static_cast<long>(keep.size()); ++n) {
+        if (!keep[static_cast<std::size_t>(n)]) continue;
+        if (n < in.Count()) ok = in.Read(n, &rec);
+        else rec = ZeroRecord<Rec>();
+        ok = ok && out.Write(written++, &rec);
     }
     ok = ok && out.Flush();
     return out.Close() && ok;
@@ -85,20 +87,27 @@ bool Replace(const Generation& gen) {
     return std::rename(gen.next.c_str(), gen.current.c_str()) == 0;
 }
 
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
 // Finishes or drops a rewrite that was cut off. webcams.def_ is always put in place before
 // webcams1.def_, so a webcams1.def_ without webcams.def_ belongs to a finished first step.
+// Only files count: a folder of that name (a webcam's, from before such names were refused) is
+// no generation of the files.
 void RecoverInterruptedRewrite(const std::string& dataDir) {
     const Generation def = GenerationOf(dataDir, kWebcamsDef, "webcams.bak");
     const Generation def1 = GenerationOf(dataDir, kWebcams1Def, "webcams1.bak");
-    if (!Exists(def.current) && Exists(def.next)) {
+    if (!Exists(def.current) && IsFile(def.next)) {
         std::rename(def.next.c_str(), def.current.c_str());
-        if (Exists(def1.next)) std::rename(def1.next.c_str(), def1.current.c_str());
+        if (IsFile(def1.next)) std::rename(def1.next.c_str(), def1.current.c_str());
         return;
     }
-    if (Exists(def.next)) {
+    if (IsFile(def.next)) {
         Remove(def.next);
         Remove(def1.next);
-    } else if (Exists(def1.next)) {
+    } else if (IsFile(def1.next)) {
         std::rename(def1.next.c_str(), def1.current.c_str());
     }
 }

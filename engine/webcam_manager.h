@@ -155,11 +155,12 @@ public:
     int AddWebcam(const TWebcamDefRec& Rec, const TWebcamDef1Rec& Rec2,
                   const std::optional<std::vector<std::string>>& HeaderLines);
     // The deletes rewrite the definition files and leave empty slots: the caller reloads the
-    // folder (LoadFromFolder) before it uses an index again.
-    void DeleteWebcam(int i);
-    void DeleteWebcamByName(const std::string& Name);
-    void DeleteDisabledWebcams();
-    void DeleteSelectedWebcams();
+    // folder (LoadFromFolder) before it uses an index again. False when the files could not be
+    // rewritten: they are then as they were, and the reload brings the webcams back.
+    bool DeleteWebcam(int i);
+    bool DeleteWebcamByName(const std::string& Name);
+    bool DeleteDisabledWebcams();
+    bool DeleteSelectedWebcams();
     // The selection: every mark is set and cleared here, beside the set of the selected webcams.
     void ClearSelection();
     void SelectWebcam(int i);  // nothing for an index outside 1..Count

@@ -109,28 +109,28 @@ int twebcammanager::AddWebcam(const TWebcamDefRec& Rec, const TWebcamDef1Rec& Re
     return Count();
 }
 
-void twebcammanager::DeleteWebcam(int i) {
+bool twebcammanager::DeleteWebcam(int i) {
     FreeWebcam(i - 1);
-    DeleteDefRecordNumber(FDataFolder, i - 1);
+    return DeleteDefRecordNumber(FDataFolder, i - 1);
 }
 
-void twebcammanager::DeleteWebcamByName(const std::string& Name) { DeleteDefRecordsByName(FDataFolder, Name); }
+bool twebcammanager::DeleteWebcamByName(const std::string& Name) { return DeleteDefRecordsByName(FDataFolder, Name); }
 
-void twebcammanager::DeleteDisabledWebcams() {
+bool twebcammanager::DeleteDisabledWebcams() {
     for (int i = 0; i < FList.Count(); ++i)
         if (const twebcam* w = FList.Get(i); w && w->Rec().Enabled == 0) FreeWebcam(i);
-    DeleteDisabledDefRecords(FDataFolder);
+    return DeleteDisabledDefRecords(FDataFolder);
 }
 
 // By record number, not by name: another webcam may have the same name.
-void twebcammanager::DeleteSelectedWebcams() {
+bool twebcammanager::DeleteSelectedWebcams() {
     std::set<int> records;
     for (const int position : std::set<int>(FSelection)) {
         records.insert(FList.Get(position)->FRecordNo);
         FreeWebcam(position);
     }
-    if (!records.empty())
-        DeleteDefRecords(FDataFolder, [&records](int n, const TWebcamDefRec&) { return records.count(n) != 0; });
+    return records.empty() ||
+           DeleteDefRecords(FDataFolder, [&records](int n, const TWebcamDefRec&) { return records.count(n) != 0; });
 }
 
 void twebcammanager::ClearSelection() {

@@ -189,6 +189,29 @@ TEST_F(DefinitionFiles, DeletesRemoveTheRightRecordsAndKeepBackups) {
     EXPECT_FALSE(fs::exists(dir() + "webcams1.def_"));
 }
 
+// A webcams1.def longer or shorter than webcams.def comes out of a delete with as many
+// records as webcams.def: the records past its end belong to no webcam.
+TEST_F(DefinitionFiles, DeleteLeavesBothFilesOfTheSameLength) {
+    struct Case {
+        int def, def1;
+    } cases[] = {{5, 9}, {5, 2}, {1, 3}};
+    for (const Case& c : cases) {
+        fs::remove(dir() + kWebcamsDef);
+        fs::remove(dir() + kWebcams1Def);
+        for (int n = 0; n < c.def; ++n) ASSERT_TRUE(WriteDefRecord(dir(), n, Rec1("W" + std::to_string(n))));
+        for (int n = 0; n < c.def1; ++n) ASSERT_TRUE(WriteDef1Record(dir(), n, Rec2("p" + std::to_string(n))));
+        ASSERT_TRUE(DeleteDefRecordNumber(dir(), 0));
+        const std::size_t kept = static_cast<std::size_t>(c.def - 1);
+        EXPECT_EQ(def().size(), kept * sizeof(TWebcamDefRec)) << c.def << "/" << c.def1;
+        ASSERT_EQ(def1().size(), kept * sizeof(TWebcamDef1Rec)) << c.def << "/" << c.def1;
+        // Each webcam keeps its own record 2; one that webcams1.def lacked is a zero record.
+        std::vector<std::string> expected;
+        for (int n = 1; n < c.def; ++n)
+            expected.push_back("W" + std::to_string(n) + "/" + (n < c.def1 ? "p" + std::to_string(n) : ""));
+        EXPECT_EQ(Names(), expected);
+    }
+}
+
 TEST_F(DefinitionFiles, DeletingTheOnlyWebcamLeavesEmptyFiles) {
     Write(0, "A");
     const std::string before = def();
@@ -208,10 +231,40 @@ TEST_F(DefinitionFiles, DeleteThatCannotWriteLeavesBothFilesAsTheyWere) {
         EXPECT_FALSE(DeleteDefRecordNumber(dir(), 0));
         EXPECT_EQ(def(), before);
         EXPECT_EQ(def1(), before1);
+        EXPECT_TRUE(fs::is_directory(dir() + blocked));  // a folder, maybe a webcam's: never removed
         fs::remove(dir() + blocked);
         EXPECT_FALSE(fs::exists(dir() + "webcams.def_"));
         EXPECT_FALSE(fs::exists(dir() + "webcams1.def_"));
     }
+}
+
+// A folder named like a rewrite's new generation (a webcam's, from before such names were
+// refused) is not taken for one at load: neither put in place of the files nor removed.
+TEST_F(DefinitionFiles, AFolderNamedLikeANewGenerationIsLeftAlone) {
+    Write(0, "A");
+    for (const char* folder : {"webcams.def_", "webcams1.def_"}) {
+        fs::create_directories(dir() + folder);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"A/pA"}));
+        EXPECT_TRUE(fs::is_directory(dir() + folder));
+    }
+    fs::remove(dir() + kWebcamsDef);
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(fs::is_directory(dir() + "webcams.def_"));
+    EXPECT_TRUE(fs::is_directory(dir() + "webcams1.def_"));
+    EXPECT_FALSE(fs::exists(dir() + kWebcamsDef));
+}
+
+// A webcam's folder never takes the name of a file a rewrite makes or keeps.
+TEST_F(DefinitionFiles, EveryFileOfARewriteIsANameNoFolderCanTake) {
+    Write(0, "A");
+    Write(1, "B");
+    ASSERT_TRUE(DeleteDefRecordNumber(dir(), 0));
+    ASSERT_TRUE(DeleteDefRecordNumber(dir(), 0));
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir())) files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{kWebcamsDef, kWebcams1Def, "webcams.bak", "webcams1.bak"}));
+    for (const std::string& name : files) EXPECT_FALSE(platform::IsSafeFolderName(name)) << name;
+    for (const char* temporary : {"webcams.def_", "webcams1.def_"}) EXPECT_FALSE(platform::IsSafeFolderName(temporary));
 }
 
 TEST_F(DefinitionFiles, InterruptedRewritesAreRecoveredAtLoad) {

@@ -73,6 +73,24 @@ TEST(ListImport, HostileListImportsSafely) {
     EXPECT_EQ(*list[1].FHeaderLines, std::vector<std::string>{"X-Ok: yes"});
 }
 
+// A name no folder can have is emptied, so that adding the webcam gives it the default name:
+// the files the program keeps beside the webcams' folders, and names too long once in UTF-8.
+TEST(ListImport, NamesOfTheProgramsFilesAndOverlongNamesAreEmptied) {
+    const std::string accents(128, '\xE9');  // 256 bytes in UTF-8
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"webcams.def_", ""}, {"Webcams1.def_", ""}, {"webcams.bak", ""}, {"errors.txt", ""},
+        {accents, ""},        {accents.substr(1), accents.substr(1)},   {"webcams", "webcams"},
+    };
+    std::string text = "ENCODE\r\n";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        text += "START\r\nPREF=http://h.example/" + std::to_string(i) + ".jpg\r\nNAME=" + cases[i].first +
+                "\r\nENDWC\r\n";
+    twebcamstaticlist list;
+    EXPECT_EQ(ParseWebcamList(ListFormat::Own, text, list), 0);
+    ASSERT_EQ(list.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(list[i].FRec.Name.str(), cases[i].second) << i;
+}
+
 TEST(ListImport, OwnFormatNumbersAndCategories) {
     struct Case {
         std::string lines;

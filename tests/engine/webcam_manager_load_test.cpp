@@ -316,13 +316,18 @@ TEST_F(WebcamListOperations, AHostileListAddsOnlySafeWebcams) {
         EXPECT_GT(manager_->AddWebcam(rec, item.FRec2, item.FHeaderLines), 0);
     }
     EXPECT_GT(manager_->AddWebcam(unsafe, SecondRecord(false), std::nullopt), 0);  // unsafe names here too
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Cam001", "Cam002", "ok name", "Cam004", "Cam005"}));
+    // The temporary of the definition files' rewrite is no webcam's folder either.
+    TWebcamDefRec reserved = StillRecord("webcams.def_", 60);
+    reserved.PictureURL.assign("http://direct.example/y.jpg");
+    EXPECT_GT(manager_->AddWebcam(reserved, SecondRecord(false), std::nullopt), 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Cam001", "Cam002", "ok name", "Cam004", "Cam005", "Cam006"}));
     // Nothing was made outside the data folder, and only the webcams' folders inside it.
     std::set<std::string> around, inside;
     for (const auto& entry : fs::directory_iterator(dataDir().parent_path())) around.insert(entry.path().filename());
     for (const auto& entry : fs::directory_iterator(dataDir())) inside.insert(entry.path().filename());
     EXPECT_EQ(around, (std::set<std::string>{"config", "data", "program"}));
-    EXPECT_EQ(inside, (std::set<std::string>{"Cam001", "Cam002", "ok name", "Cam004", "Cam005", kWebcamsDef, kWebcams1Def}));
+    EXPECT_EQ(inside, (std::set<std::string>{"Cam001", "Cam002", "ok name", "Cam004", "Cam005", "Cam006", kWebcamsDef,
+                                             kWebcams1Def}));
     EXPECT_EQ(testsupport::ReadFile(DataFolder() + "Cam002/addhead.txt"), "X-Ok: yes\r\n");
 }
 

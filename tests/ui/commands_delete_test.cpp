@@ -109,6 +109,45 @@ TEST_F(DeleteCommands, EachDeleteAsksAndLeavesTheRightWebcamsAndFiles) {
     }
 }
 
+// A rewrite of the definition files that cannot be made (here a folder has the name of its
+// temporary, as a webcam's did before such names were refused) deletes nothing: the user is
+// told, no picture goes, the files stay as they were and the webcams come back.
+TEST_F(DeleteCommands, ADeleteThatCannotRewriteTheFilesSaysSoAndDeletesNoPicture) {
+    using C = ui::WebcamCommands;
+    const QString notDeleted = "message: " + ui::kDefinitionFilesNotRewritten + QString::fromStdString(DataFolder()) +
+                               ui::kNoWebcamDeleted;
+    const QString theirPictures = Asked(ui::kMsgDeleteTheirPictures);
+    const std::vector<DeleteCase> cases = {
+        {"current", &C::Deletecurrentwebcam1Click, {true, true},
+         {"ask: " + Text(ui::kMsgSureToDelete) + "One ?", notDeleted}, {}, {}},
+        {"selected", &C::Deleteselectedwebcams1Click, {true, true},
+         {Asked(ui::kMsgDeleteSelected), theirPictures, notDeleted}, {}, {}},
+        {"disabled", &C::Deletedisabledwebcams1Click, {true, true},
+         {Asked(ui::kMsgDeleteDisabled), theirPictures, notDeleted}, {}, {}},
+    };
+    const std::vector<std::string> all{"One", "Two", "Three"};
+    for (const char* blocked : {"webcams.def_", "webcams1.def_"}) {
+        for (const DeleteCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + blocked + " taken");
+            TearDown();
+            fs::remove_all(dataDir());
+            host_ = FakeHost();
+            SetUp();
+            WriteFile(dataDir() / blocked / "20260101120000.jpg", "x");
+            const std::string def = testsupport::ReadFile(dataDir() / engine::kWebcamsDef);
+            const std::string def1 = testsupport::ReadFile(dataDir() / engine::kWebcams1Def);
+            host_.answers = c.answers;
+            (commands_.get()->*c.handler)();
+            EXPECT_EQ(host_.prompts, c.prompts);
+            EXPECT_EQ(Names(), all);
+            EXPECT_EQ(FoldersLeft(), all);
+            EXPECT_EQ(testsupport::ReadFile(dataDir() / engine::kWebcamsDef), def);
+            EXPECT_EQ(testsupport::ReadFile(dataDir() / engine::kWebcams1Def), def1);
+            EXPECT_TRUE(fs::exists(dataDir() / blocked / "20260101120000.jpg"));
+        }
+    }
+}
+
 // Only a webcam's own folder is emptied and removed; what the program did not put there stays,
 // and the user is told to remove the folder by hand.
 TEST_F(DeleteCommands, FoldersThatAreNotTheWebcamsOwnAreLeftAlone) {

@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/definition_files.h"
 #include "engine/webcam_records.h"
+#include "tests/support/peers.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/ui/whole_program_fixture.h"
@@ -56,6 +58,18 @@ protected:
         ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(box); }, 10s));
     }
 
+    // Chooses the webcam whose thumbnail shows red in the grid, by a click where the screen
+    // shows it, and deletes it: "Effacer la webcam sélectionnée...", answered Yes.
+    void DeleteTheRedWebcam(const std::string& step) {
+        const std::optional<testsupport::Screenshot> shot = Shot(step);
+        ASSERT_TRUE(shot.has_value());
+        const std::optional<std::pair<int, int>> cell = shot->CentreOf(kRed);
+        ASSERT_TRUE(cell.has_value()) << "no thumbnail";
+        ASSERT_TRUE(desktop_->ClickAt(*cell));
+        WebcamsMenuItem(kDeleteCurrent);
+        AnswerYes();
+    }
+
     // Items of the Webcams menu, counted from the first.
     static constexpr int kStartAll = 0, kStopAll = 1, kNew = 5, kDeleteCurrent = 14;
 };
@@ -94,21 +108,55 @@ TEST_F(CommandsWholeProgram, CreateStartStopAndDeleteAWebcamThroughTheMenus) {
     EXPECT_GE(requests, 1);
     std::this_thread::sleep_for(3s);
     EXPECT_EQ(Requests("garden.jpg"), requests);
-    const std::optional<testsupport::Screenshot> stopped = Shot("stopped");
-    ASSERT_TRUE(stopped.has_value());
-    const std::optional<std::pair<int, int>> cell = stopped->CentreOf(kRed);
-    ASSERT_TRUE(cell.has_value()) << "no thumbnail";
 
-    // Deleted with its pictures: the webcam is chosen in the grid by a click on its thumbnail,
-    // where the screen shows it; then the record, the folder and the thumbnail go.
-    ASSERT_TRUE(desktop_->ClickAt(*cell));
-    WebcamsMenuItem(kDeleteCurrent);
-    AnswerYes();  // delete the webcam?
+    // Deleted with its pictures: then the record, the folder and the thumbnail go.
+    DeleteTheRedWebcam("stopped");
     AnswerYes();  // and its pictures?
     const auto gone = [&] { return StoredNames(definitions).empty() && !std::filesystem::exists(folder); };
     EXPECT_TRUE(testsupport::WaitFor(gone, 10s)) << OvlLog();
     EXPECT_TRUE(ScreenShows("deleted", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kRed) < 20; }))
         << OvlLog();
+    StopOvl();
+}
+
+// A webcam named as the temporary of the definition files' rewrite, from before such names were
+// refused, has its folder where the rewrite would make its file: deleting another webcam cannot
+// rewrite the files. The user is told, and nothing is deleted, records nor pictures.
+TEST_F(CommandsWholeProgram, ADeleteThatCannotRewriteTheFilesSaysSoAndKeepsThePictures) {
+    ORVELLO_NEED_PEER("dbus-daemon");
+    for (const auto& [n, name] : {std::pair{0, "Garden"}, std::pair{1, "webcams.def_"}}) {
+        auto rec = engine::ZeroRecord<engine::TWebcamDefRec>();
+        rec.PictureURL.assign(Url(std::string("cam") + std::to_string(n) + ".jpg"));
+        rec.Name.assign(name);
+        rec.Refresh = 60;
+        rec.Enabled = 1;
+        ASSERT_TRUE(engine::WriteDefRecord(dataFolder(), n, rec));
+    }
+    SavePicture(dataDir() / "Garden", kRed, 60);
+    SavePicture(dataDir() / "webcams.def_", kBlue, 60);
+    const std::filesystem::path definitions = dataDir() / "webcams.def";
+    ASSERT_TRUE(SeeWidgets());
+    ASSERT_TRUE(StartOvl());
+    ASSERT_TRUE(ScreenShows("loaded", [](const testsupport::Screenshot& shot) {
+        return shot.CountNear(kRed) >= kThumbnailPixels;
+    })) << OvlLog();
+    const std::string before = testsupport::ReadFile(definitions);
+    const std::string before1 = testsupport::ReadFile(dataDir() / "webcams1.def");
+
+    DeleteTheRedWebcam("shown");
+    // No question about the pictures: the message that nothing was deleted.
+    EXPECT_TRUE(WaitForWidget("label", ".*Aucune webcam n'a été effacée")) << OvlLog();
+    Shot("not_deleted");
+    AnswerYes();  // the message's OK (or, were it the pictures' question, its Yes)
+
+    EXPECT_EQ(StoredNames(definitions), (std::vector<std::string>{"Garden", "webcams.def_"}));
+    EXPECT_EQ(testsupport::ReadFile(definitions), before);
+    EXPECT_EQ(testsupport::ReadFile(dataDir() / "webcams1.def"), before1);
+    EXPECT_TRUE(HasPicture(dataDir() / "Garden"));
+    EXPECT_TRUE(HasPicture(dataDir() / "webcams.def_"));
+    EXPECT_TRUE(ScreenShows("kept", [](const testsupport::Screenshot& shot) {
+        return shot.CountNear(kRed) >= kThumbnailPixels;
+    })) << OvlLog();
     StopOvl();
 }
 

@@ -220,6 +220,11 @@ TEST_F(TnewwebcamdlgTest, OkRefusesATakenOrUnsafeNameAndStaysOpen) {
     MakeFolder("Cam001");
     MakeFolder("Cam002");
     MakeFolder("Café");  // folders are named in UTF-8
+    std::string longName, fittingName;
+    for (int i = 0; i < 255; ++i) longName += "é";
+    for (int i = 0; i < 127; ++i) fittingName += "é";
+    const std::string longRefusal = "Impossible de créer une webcam appelée \"" + longName +
+                                    "\" - Ce nom est trop long pour un nom de répertoire.";
     struct Case {
         const char* name;
         bool isNew;
@@ -245,6 +250,15 @@ TEST_F(TnewwebcamdlgTest, OkRefusesATakenOrUnsafeNameAndStaysOpen) {
          "Impossible de créer une webcam appelée \"\" - Ce nom ne peut pas servir de nom de répertoire."},
         {"a backslash", false, "a\\b",
          "Impossible de changer le nom en \"a\\b\" - Ce nom ne peut pas servir de nom de répertoire."},
+        // The temporary of the definition files' rewrite, and the other files of the folder.
+        {"a new webcam named as the rewrite's temporary", true, "webcams.def_",
+         "Impossible de créer une webcam appelée \"webcams.def_\" - Ce nom est celui d'un fichier du programme."},
+        {"a rename to the second file's temporary, in capitals", false, "WEBCAMS1.DEF_",
+         "Impossible de changer le nom en \"WEBCAMS1.DEF_\" - Ce nom est celui d'un fichier du programme."},
+        {"a new webcam named as the error log", true, "errors.txt",
+         "Impossible de créer une webcam appelée \"errors.txt\" - Ce nom est celui d'un fichier du programme."},
+        {"a name of 255 characters, 510 bytes in UTF-8", true, longName.c_str(), longRefusal.c_str()},
+        {"a name of 127 accented characters fits", true, fittingName.c_str(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

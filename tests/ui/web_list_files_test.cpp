@@ -42,6 +42,21 @@ TEST(SavedListFileName, CutsAtTheFirstDashAndKeepsOnlySafeCharacters) {
     EXPECT_LE(ui::SavedListFileName(std::string(300, 'a')).size(), 104);
 }
 
+// A list named as one of the program's files in its folder is saved beside it, never over it.
+TEST(SavedListFileName, NeverTheNameOfOneOfTheProgramsFiles) {
+    const std::vector<std::pair<std::string, QString>> cases = {
+        {"downloaded", "downloaded_list.txt"},
+        {"Downloaded - 20 webcams", "downloaded_list.txt"},  // lower-cased as it is saved
+        {"ERRORS", "errors_list.txt"},
+        {"debug", "debug_list.txt"},
+        {"wct", "wct_list.txt"},
+        {"downloaded_list", "downloaded_list.txt"},
+        {"downloads", "downloads.txt"},
+        {"errors.txt", "errors.txt.txt"},
+    };
+    for (const auto& [name, file] : cases) EXPECT_EQ(ui::SavedListFileName(name), file) << name;
+}
+
 TEST(ListPathOfLine, TakesThePathAfterTheNameOrABarePathWhole) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"Europe - 150 webcams - /opt/ovl/europe.txt", "/opt/ovl/europe.txt"},

@@ -75,6 +75,11 @@ TEST_F(ListEntryTest, NamesComeFromTheListTheOneWordDescriptionOrTheDefault) {
         {"Harbour", "Oslo", "Harbour"},             // not a "cam" name
         {"Taken", "Bergen", "Cam"},                 // its folder exists: the next free number
         {"", "Rome", "Rome"},                       // the default name is a "cam" name too
+        // Names of the program's own files, as an own, ".lgs" or ".jcc" list may carry them
+        // (the last two in the description): never a webcam's folder.
+        {"Cam006", "webcams.def_", "Cam006"},
+        {"webcams1.def_", "Two words", "Cam"},
+        {"CAM007", "Downloaded.TXT", "CAM007"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

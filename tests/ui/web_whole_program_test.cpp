@@ -53,6 +53,17 @@ protected:
         }
         return window;
     }
+    // Starts ovl, its widgets seen, and opens Fichier, "Télécharger les listes de Webcams" (above
+    // "Exporter...", "Envoyer dans le systray" and "Quitter"): the version check, then the index.
+    // The dialog's window; empty (with a failure) when it did not come.
+    std::string StartAndOpenListDownload() {
+        if (!SeeWidgets() || !StartOvl()) {
+            ADD_FAILURE() << "ovl did not start\n" << OvlLog();
+            return {};
+        }
+        MenuItem("alt+f", -4);
+        return Window("^Télécharger la list des Webcams$");
+    }
     // Confirms the message box that comes up with its default button.
     void ConfirmMessage(const std::string& step) {
         const std::string box = Window("^Orvello$");
@@ -79,13 +90,7 @@ TEST_F(WebWholeProgram, ListDownloadedItsWebcamsAddedAndSeenThenTheSettingsComma
     testsupport::WriteFile(nginx_->root() / "lists" / "eu.txt", list);
     testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "Europe - 2 webcams," + Url("lists/eu.txt") + "\r\n");
     ORVELLO_NEED_PEER("dbus-daemon");
-    ASSERT_TRUE(SeeWidgets());
-    ASSERT_TRUE(StartOvl());
-
-    // Fichier, "Télécharger les listes de Webcams" (above "Exporter...", "Envoyer dans le systray"
-    // and "Quitter"): the version check, then the index.
-    MenuItem("alt+f", -4);
-    const std::string download = Window("^Télécharger la list des Webcams$");
+    const std::string download = StartAndOpenListDownload();
     ASSERT_FALSE(download.empty());
     ASSERT_TRUE(testsupport::WaitFor([&] { return Requests("wclist24url.txt") >= 1; }, 20s)) << OvlLog();
     EXPECT_GE(Requests("ovlver.txt?"), 1);
@@ -162,6 +167,34 @@ TEST_F(WebWholeProgram, ListDownloadedItsWebcamsAddedAndSeenThenTheSettingsComma
     EXPECT_EQ(config.ProxyPort, 3128);
     EXPECT_EQ(config.UseProxy, 1);
     EXPECT_EQ(testsupport::ReadFile(programDir() / "europe.txt"), list);
+}
+
+// A list the site names "downloaded" is saved beside the program's record of the known lists,
+// never over it: the record keeps its lines and gains the new list's, under the file name the
+// user is shown.
+TEST_F(WebWholeProgram, AListNamedAsOneOfTheProgramsFilesIsSavedBesideIt) {
+    testsupport::WriteFile(nginx_->root() / "ovlver.txt", "20030225");
+    const std::string list = "ENCODE\r\nSTART\r\nPREF=" + Url("x.jpg") + "\r\nNAME=X\r\nENDWC\r\n";
+    testsupport::WriteFile(nginx_->root() / "x.txt", list);
+    testsupport::WriteFile(nginx_->root() / "wclist24url.txt", "downloaded," + Url("x.txt") + "\r\n");
+    const std::string known = "Asia - " + (programDir() / "asia.txt").string();
+    testsupport::WriteFile(programDir() / "downloaded.txt", known + "\n");
+    ORVELLO_NEED_PEER("dbus-daemon");
+    const std::string download = StartAndOpenListDownload();
+    ASSERT_FALSE(download.empty());
+    ASSERT_TRUE(desktop_->Focus(download));
+    ASSERT_TRUE(ClickWidget("list item", "downloaded", true)) << OvlLog();
+    EXPECT_TRUE(WaitForWidget("label", "Nouvelle liste enregistrée dans.*/downloaded_list\\.txt")) << OvlLog();
+    ConfirmMessage("saved");
+    const std::filesystem::path saved = programDir() / "downloaded_list.txt";
+    const std::string record = known + "\ndownloaded - " + saved.string() + "\n";
+    const auto recorded = [&] { return testsupport::ReadFile(programDir() / "downloaded.txt"); };
+    EXPECT_TRUE(testsupport::WaitFor([&] { return recorded() == record; }, 10s)) << recorded();
+    EXPECT_EQ(testsupport::ReadFile(saved), list);
+    ASSERT_TRUE(desktop_->Focus(download));
+    ASSERT_TRUE(desktop_->Keys({"Escape"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(download); }, 10s));
+    EXPECT_EQ(StopOvl(), 0);
 }
 
 }  // namespace

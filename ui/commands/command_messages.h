@@ -1,5 +1,8 @@
 #pragma once
-// The message-table texts the commands on webcams show, by number (ui::Message gives the text).
+// The message-table texts the commands on webcams show, by number (ui::Message gives the text),
+// and the few texts the table has no entry for.
+
+#include <QString>
 
 namespace ui {
 
@@ -29,5 +32,10 @@ inline constexpr int kMsgInvalidLink = 65258;
 inline constexpr int kMsgFileError = 65177;         // + file name
 inline constexpr int kMsgTheFile = 65286;           // "Le fichier" + name + 65304
 inline constexpr int kMsgDoesNotExist = 65304;
+
+// A delete that could not rewrite the definition files: text + the data folder + the end.
+inline const QString kDefinitionFilesNotRewritten =
+    QStringLiteral("Impossible de mettre à jour les fichiers des webcams dans ");
+inline const QString kNoWebcamDeleted = QStringLiteral(" -- Aucune webcam n'a été effacée");
 
 }  // namespace ui

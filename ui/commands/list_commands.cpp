@@ -11,8 +11,10 @@
 #include "ui/dialogs/dialog_controls.h"
 #include "ui/dialogs/record_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
+#include <vector>
 
 namespace ui {
 
@@ -65,12 +67,21 @@ void WebcamCommands::Deletecurrentwebcam1Click() {
     if (!AskYes(Message(kMsgSureToDelete) + FromRecord(name) + QStringLiteral(" ?"))) return;
     SwitchScope busy(host_, &WebcamCommandsHost::SetHourglass);
     host_.SaveQuickBarButtons();  // by name: the record numbers are about to move
-    manager.DeleteWebcam(host_.CurrentWebcam());
-    if (AskYes(Message(kMsgDeleteItsPictures))) RemoveFolderOf(manager.FDataFolder, name);
+    // The pictures are offered for deleting only once the records are gone: a delete that
+    // could not rewrite the files leaves the webcam as it was, pictures and all.
+    if (manager.DeleteWebcam(host_.CurrentWebcam())) {
+        if (AskYes(Message(kMsgDeleteItsPictures))) RemoveFolderOf(manager.FDataFolder, name);
+    } else {
+        SayNotDeleted(manager.FDataFolder);
+    }
     ReloadAfterDelete(manager);
 }
 
-void WebcamCommands::DeleteSeveral(int question, Passes targets, const std::function<void(Manager&)>& deleteRecords) {
+void WebcamCommands::SayNotDeleted(const std::string& dataFolder) {
+    Say(kDefinitionFilesNotRewritten + QString::fromStdString(dataFolder) + kNoWebcamDeleted);
+}
+
+void WebcamCommands::DeleteSeveral(int question, Passes targets, const std::function<bool(Manager&)>& deleteRecords) {
     Manager* manager = WithWebcams(kMsgNothingToDelete);
     if (!manager) return;
     if (manager->RunningCount() > 0) {
@@ -81,31 +92,40 @@ void WebcamCommands::DeleteSeveral(int question, Passes targets, const std::func
     const bool deletePictures = AskYes(Message(kMsgDeleteTheirPictures));
     SwitchScope busy(host_, &WebcamCommandsHost::SetHourglass);
     const std::string dataFolder = manager->FDataFolder;
-    if (deletePictures)
-        ForEach(*manager, targets, [&](const engine::twebcam& w) { RemoveFolderOf(dataFolder, w.Name()); });
+    // The names first: the delete frees the webcams. Their folders go only once the records
+    // are gone, so a failed rewrite deletes no picture.
+    std::vector<std::string> names;
+    ForEach(*manager, targets, [&names](const engine::twebcam& w) { names.push_back(w.Name()); });
     host_.SaveQuickBarButtons();  // by name: the record numbers are about to move
-    deleteRecords(*manager);
+    if (deleteRecords(*manager)) {
+        if (deletePictures)
+            for (const std::string& name : names) RemoveFolderOf(dataFolder, name);
+    } else {
+        SayNotDeleted(dataFolder);
+    }
     ReloadAfterDelete(*manager);
 }
 
 void WebcamCommands::Deleteselectedwebcams1Click() {
-    DeleteSeveral(kMsgDeleteSelected, IsSelected, [](Manager& m) { m.DeleteSelectedWebcams(); });
+    DeleteSeveral(kMsgDeleteSelected, IsSelected, [](Manager& m) { return m.DeleteSelectedWebcams(); });
 }
 
 void WebcamCommands::Deletedisabledwebcams1Click() {
     const auto disabled = [](const engine::twebcam& w) { return w.Rec().Enabled == 0; };
-    DeleteSeveral(kMsgDeleteDisabled, disabled, [](Manager& m) { m.DeleteDisabledWebcams(); });
+    DeleteSeveral(kMsgDeleteDisabled, disabled, [](Manager& m) { return m.DeleteDisabledWebcams(); });
 }
 
 void WebcamCommands::Deleteallwebcams1Click() {
     DeleteSeveral(kMsgDeleteAll, Every, [this](Manager& m) {
-        // With the files of a cut-off rewrite too: a load would bring those back.
-        for (const std::string file : {engine::kWebcamsDef, engine::kWebcams1Def}) {
-            std::remove((m.FDataFolder + file).c_str());
-            std::remove((m.FDataFolder + file + "_").c_str());
-        }
+        const std::string def = m.FDataFolder + engine::kWebcamsDef;
+        const std::string def1 = m.FDataFolder + engine::kWebcams1Def;
+        // webcams.def first: without it no webcam is loaded, whatever else is left.
+        if (std::remove(def.c_str()) != 0 && errno != ENOENT) return false;
+        // The other file and those of a cut-off rewrite too: a load would bring those back.
+        for (const std::string& file : {def1, def + "_", def1 + "_"}) std::remove(file.c_str());
         // No webcam is left for the quick bar's buttons.
         host_.ForgetQuickBarButtons();
+        return true;
     });
 }
 

@@ -107,7 +107,9 @@ private:
     bool RenameAllowed(const std::string& dataFolder, const std::string& oldName, const std::string& newName);
 
     // The deletes' common parts.
-    void DeleteSeveral(int question, Passes targets, const std::function<void(Manager&)>& deleteRecords);
+    // deleteRecords returns false when the definition files could not be rewritten.
+    void DeleteSeveral(int question, Passes targets, const std::function<bool(Manager&)>& deleteRecords);
+    void SayNotDeleted(const std::string& dataFolder);
     void ReloadAfterDelete(Manager& manager);
     void RemoveFolderOf(const std::string& dataFolder, const std::string& name);
 

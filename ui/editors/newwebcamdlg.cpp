@@ -44,6 +44,17 @@ std::string_view TrimControls(std::string_view text) {
 
 void SetRecordText(engine::String255& field, const QString& text) { field.assign(ToRecord(text)); }
 
+// The end of the refusal of a name that cannot be a folder's, saying why; empty for a good name.
+QString FolderNameRefusal(platform::FolderNameFault fault) {
+    switch (fault) {
+        case platform::FolderNameFault::None: break;
+        case platform::FolderNameFault::NotAName: return kNotAFolderName;
+        case platform::FolderNameFault::Reserved: return kReservedFileName;
+        case platform::FolderNameFault::TooLong: return kNameTooLong;
+    }
+    return {};
+}
+
 bool PathExists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -217,8 +228,8 @@ bool Tnewwebcamdlg::NameRefused() {
     const std::string folderName = ToRecord(name);
     const QString refused = Message(IsNew ? kMsgCannotCreate : kMsgCannotRename) + name;
     // The name becomes a folder below the data folder, whether it changed or not.
-    if (!platform::IsSafeFolderName(folderName)) {
-        QMessageBox::warning(this, windowTitle(), refused + kNotAFolderName);
+    if (const QString reason = FolderNameRefusal(platform::FolderNameFaultOf(folderName)); !reason.isEmpty()) {
+        QMessageBox::warning(this, windowTitle(), refused + reason);
         return true;
     }
     // The folder the webcam would get: its name in UTF-8, as the engine makes it.

@@ -24,6 +24,9 @@ class SaveModeRadios;
 // The end of the refusal of a name that cannot be a folder name; the message table has no text
 // for it, so it follows the table's "Impossible de ..." beginnings (65280, 65282) and the name.
 inline const QString kNotAFolderName = QStringLiteral("\" - Ce nom ne peut pas servir de nom de répertoire.");
+// The same for a name one of the program's own files has, and for one too long for a folder.
+inline const QString kReservedFileName = QStringLiteral("\" - Ce nom est celui d'un fichier du programme.");
+inline const QString kNameTooLong = QStringLiteral("\" - Ce nom est trop long pour un nom de répertoire.");
 
 // Request lines the user confirmed in "Avancée...", for the webcam's "addhead.txt".
 using HeaderLines = std::optional<std::vector<std::string>>;

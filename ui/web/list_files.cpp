@@ -2,6 +2,7 @@
 
 #include "engine/list_text.h"
 #include "engine/picture_folder.h"
+#include "platform/safe_name.h"
 #include "ui/dialogs/record_text.h"
 
 #include <QCollator>
@@ -74,7 +75,11 @@ QString SavedListFileName(std::string_view name) {
     constexpr qsizetype kMaxBase = 100;  // the path has to fit the 255 characters of ListFile
     safe.truncate(kMaxBase);
     if (safe.isEmpty()) safe = QStringLiteral("list");
-    return safe.toLower() + QStringLiteral(".txt");
+    safe = safe.toLower();
+    // A list never takes the place of one of the program's own files ("downloaded.txt",
+    // "errors.txt", ...): it gets a name of its own beside them.
+    if (platform::IsReservedFileName((safe + QStringLiteral(".txt")).toStdString())) safe += QStringLiteral("_list");
+    return safe + QStringLiteral(".txt");
 }
 
 QStringList ReadDownloadedLines(const std::string& folder) {

@@ -23,8 +23,10 @@ std::vector<ListIndexEntry> ParseListIndex(std::string_view text);
 // The file name of a downloaded list named name (Windows-1252): the name up to the blank before
 // its first "-" ("Europe - 150 webcams" → "Europe"; without "-", or with "-" first, whole),
 // reduced to letters, digits, blanks, "_", "-" and single dots, without dots or blanks at its
-// ends, "list" when nothing is left, lower-cased, + ".txt". It never holds a separator or "..",
-// so the list always lands in the folder it is saved to.
+// ends, "list" when nothing is left, lower-cased, + ".txt"; "_list" comes before ".txt" when
+// the name would be that of one of the program's own files ("downloaded" → "downloaded_list.txt").
+// It never holds a separator or "..", so the list always lands in the folder it is saved to,
+// and never replaces a file the program keeps there.
 QString SavedListFileName(std::string_view name);
 
 // Texts, each with what it belongs to, in the order of a sorted list: by text ignoring letter
