@@ -50,29 +50,44 @@ protected:
 };
 
 // A press on the menu picture opens the bar's menu and starts no drag of the bar: closed by
-// Escape or by one of its items, the menu leaves the bar, its strut and the work area as they
-// were.
+// Escape or by one of its items ("Effacer tout", the first, which takes the buttons away), the
+// menu leaves the bar, its strut and the work area as they were.
 TEST_F(QuickBarPointer, TheBarsOwnMenuLeavesTheBarWhereItWasHoweverItCloses) {
-    ORVELLO_NEED_PEER("dbus-daemon");
-    ASSERT_TRUE(SeeWidgets());
     StartWithBar(Docked(desktop::abeTop));
     ASSERT_TRUE(testsupport::WaitFor([&] { return DockedTopAt(0); }, 20s)) << Where();
+    // The buttons, black while their webcams have no picture, along the bar.
+    const auto buttonPixels = [](const testsupport::Screenshot& shot) {
+        testsupport::Screenshot bar = shot;
+        bar.height = 80;
+        bar.rgb.resize(static_cast<std::size_t>(bar.width) * bar.height * 3);
+        return bar.CountNear({0, 0, 0}, 20);
+    };
+    ASSERT_TRUE(ScreenShows("buttons", [&](const testsupport::Screenshot& s) { return buttonPixels(s) > 3 * 4000; }));
     const BarPlace docked = PlaceNow();
     const struct {
         const char* way;
-        std::function<bool()> close;
+        std::function<bool(const WindowRect& menu)> close;
     } closings[] = {
-        {"Escape", [&] { return desktop_->Keys({"Escape"}); }},
-        {"an item", [&] { return ClickWidget("menu item", "Restaurer OVL"); }},
+        {"Escape", [&](const WindowRect&) { return desktop_->Keys({"Escape"}); }},
+        {"an item", [&](const WindowRect& menu) { return desktop_->ClickAt({menu.x + menu.width / 2, menu.y + 12}); }},
     };
     for (const auto& closing : closings) {
         SCOPED_TRACE(closing.way);
         const std::vector<std::string> before = OvlWindows();
         ASSERT_TRUE(ActionOpensWindow([&] { return desktop_->ClickAt({8, 8}); })) << "no menu\n" << OvlLog();
-        ASSERT_TRUE(closing.close());
+        std::vector<std::string> now = OvlWindows();
+        const auto menu = std::find_if(now.begin(), now.end(), [&](const std::string& w) {
+            return std::find(before.begin(), before.end(), w) == before.end();
+        });
+        ASSERT_NE(menu, now.end());
+        const std::optional<WindowRect> menuRect = RectOf(*menu);
+        ASSERT_TRUE(menuRect);
+        ASSERT_TRUE(closing.close(*menuRect));
         ASSERT_TRUE(testsupport::WaitFor([&] { return OvlWindows() == before; }, 10s)) << "the menu stayed open";
         ExpectTheBarLeftAt(docked);
     }
+    // The item was taken: the buttons are gone.
+    EXPECT_TRUE(ScreenShows("item_taken", [&](const testsupport::Screenshot& s) { return buttonPixels(s) < 100; }));
 }
 
 // A bar floated by a Ctrl-drag stays above ordinary windows, even when the window manager follows
