@@ -431,7 +431,8 @@ bool TAppBar::OnSizingSide(QPoint p) const {
 
 void TAppBar::mousePressEvent(QMouseEvent* event) {
     if (Dragging()) {
-        // The left button pressed again: the drag's release went elsewhere.
+        // The left button pressed again, or not held any more: the drag's release went elsewhere.
+        // Another button's press changes nothing.
         if (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)) CancelDrag();
         return event->accept();
     }

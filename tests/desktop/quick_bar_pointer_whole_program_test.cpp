@@ -1,7 +1,7 @@
 // The quick bar under a real pointer, in the whole program on a 1920 x 1080 display with openbox:
-// the press that opens the bar's own menu drags nothing, however the menu closes; a drag of the
-// bar ends at its release and leaves the pointer to others; a bar floated by a Ctrl-drag stays
-// above the main window and opens again, after a restart, where it was dropped.
+// the press that opens the bar's own menu drags nothing, however the menu closes, and leaves the
+// pointer to others; a bar floated by a Ctrl-drag stays above the main window and opens again,
+// after a restart, where it was dropped.
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,22 @@ protected:
         return place(bar_) < static_cast<long>(stacking.size()) && place(bar_) > place(mainWindow_);
     }
 
-    // The Ctrl key held, the bar pressed by its gripper at the top edge and let go with the
-    // pointer at (960, 540): floating there, hanging from the pointer.
-    void FloatWithCtrl() {
+    // The Ctrl key held, the bar docked at the top pressed by its gripper and let go with the
+    // pointer at (960, 540): it floats there, hanging from the pointer. With a late window
+    // manager, openbox is stopped while ovl handles the release (and makes the bar's window
+    // again for floating), as on a loaded machine.
+    void FloatWithCtrl(bool lateWindowManager) {
         StartWithBar(Docked(desktop::abeTop));
         ASSERT_TRUE(testsupport::WaitFor([&] { return DockedTopAt(0); }, 20s)) << Where();
-        ASSERT_TRUE(Drag({{8, 40}, {12, 60}, {300, 300}, {700, 500}, {960, 540}}, true));
+        ASSERT_TRUE(desktop_->Xdo({"keydown", "ctrl", "mousemove", "8", "40", "mousedown", "1", "sleep", "0.05",
+                                   "mousemove", "12", "60", "sleep", "0.05", "mousemove", "700", "500", "sleep", "0.05",
+                                   "mousemove", "960", "540"}));
+        ASSERT_TRUE(OvlCaughtUp());
+        if (lateWindowManager) ASSERT_EQ(kill(openbox_, SIGSTOP), 0);
+        const bool released = desktop_->Xdo({"mouseup", "1", "keyup", "ctrl"}) && OvlCaughtUp();
+        if (lateWindowManager) ASSERT_EQ(kill(openbox_, SIGCONT), 0);
+        ASSERT_TRUE(released);
+        ASSERT_TRUE(desktoptest::WindowManagerCaughtUp(xvfb_->display()));
         ASSERT_TRUE(testsupport::WaitFor([&] { return WorkArea()[1] == 0 && desktop_->Visible(bar_); }, 10s)) << Where();
     }
 };
@@ -94,18 +104,7 @@ TEST_F(QuickBarPointer, TheBarsOwnMenuLeavesTheBarWhereItWasHoweverItCloses) {
 // late (stopped while ovl makes the bar's window again for floating): a click on the main window
 // raises that window, but not over the bar.
 TEST_F(QuickBarPointer, ABarFloatedByACtrlDragStaysAboveTheMainWindow) {
-    StartWithBar(Docked(desktop::abeTop));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return DockedTopAt(0); }, 20s)) << Where();
-    ASSERT_TRUE(desktop_->Xdo({"keydown", "ctrl", "mousemove", "8", "40", "mousedown", "1", "sleep", "0.05", "mousemove",
-                               "12", "60", "sleep", "0.05", "mousemove", "700", "500", "sleep", "0.05", "mousemove",
-                               "960", "540"}));
-    ASSERT_TRUE(OvlCaughtUp());
-    ASSERT_EQ(kill(openbox_, SIGSTOP), 0);
-    const bool released = desktop_->Xdo({"mouseup", "1", "keyup", "ctrl"}) && OvlCaughtUp();
-    ASSERT_EQ(kill(openbox_, SIGCONT), 0);
-    ASSERT_TRUE(released);
-    ASSERT_TRUE(desktoptest::WindowManagerCaughtUp(xvfb_->display()));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return WorkArea()[1] == 0 && desktop_->Visible(bar_); }, 10s)) << Where();
+    FloatWithCtrl(true);
     ASSERT_TRUE(desktop_->Click(mainWindow_, 200, 300));
     ASSERT_TRUE(desktoptest::WindowManagerCaughtUp(xvfb_->display()));
     EXPECT_TRUE(BarAboveMainWindow()) << Where();
@@ -115,7 +114,7 @@ TEST_F(QuickBarPointer, ABarFloatedByACtrlDragStaysAboveTheMainWindow) {
 // Floated by a Ctrl-drag, the bar lies where the pointer let it go (hanging from it by the middle
 // of its top side) and opens there again after a restart.
 TEST_F(QuickBarPointer, ABarFloatedByACtrlDragOpensAfterARestartWhereItWasDropped) {
-    FloatWithCtrl();
+    FloatWithCtrl(false);
     const std::pair<int, int> hanging{960 - 300 / 2, 540};
     std::optional<std::pair<int, int>> dropped;
     EXPECT_TRUE(testsupport::WaitFor([&] { return (dropped = ClientCorner()) == hanging; }, 10s))

@@ -111,15 +111,13 @@ desktop::TAppBarSettings QuickBarUnderPointer::Docked(int edge) {
     return s;
 }
 
-bool QuickBarUnderPointer::Drag(const std::vector<std::pair<int, int>>& path, bool ctrl) const {
-    std::vector<std::string> steps;
-    if (ctrl) steps.insert(steps.end(), {"keydown", "ctrl"});
-    steps.insert(steps.end(), {"mousemove", std::to_string(path[0].first), std::to_string(path[0].second), "mousedown", "1"});
+bool QuickBarUnderPointer::Drag(const std::vector<std::pair<int, int>>& path) const {
+    std::vector<std::string> steps{"mousemove", std::to_string(path[0].first), std::to_string(path[0].second),
+                                   "mousedown", "1"};
     // A hand's pace between the points, so that each move is a move of its own.
     for (std::size_t i = 1; i < path.size(); ++i)
         steps.insert(steps.end(), {"sleep", "0.05", "mousemove", std::to_string(path[i].first), std::to_string(path[i].second)});
     steps.insert(steps.end(), {"sleep", "0.2", "mouseup", "1"});
-    if (ctrl) steps.insert(steps.end(), {"keyup", "ctrl"});
     return desktop_->Xdo(steps);
 }
 

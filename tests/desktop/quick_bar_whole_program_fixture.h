@@ -60,9 +60,8 @@ protected:
     void StartWithBar(const desktop::TAppBarSettings& settings);
     // Settings that put the bar on edge, its floating rectangle 300 x 104 at (600, 400).
     static desktop::TAppBarSettings Docked(int edge);
-    // Presses at the first point, moves through the others and lets go at the last; with ctrl,
-    // the Ctrl key is held throughout.
-    bool Drag(const std::vector<std::pair<int, int>>& path, bool ctrl = false) const;
+    // Presses at the first point, moves through the others and lets go at the last.
+    bool Drag(const std::vector<std::pair<int, int>>& path) const;
     // The bar's _NET_WM_STRUT_PARTIAL (left, right, top, bottom, then the ends of each along its
     // edge); empty when it has none.
     std::vector<long> Strut() const;
