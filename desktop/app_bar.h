@@ -2,7 +2,9 @@
 // TAppBar: a window that docks to a screen edge, where the desktop keeps the space free for it,
 // or auto-hides there (almost all of it off screen, sliding out when the mouse touches the strip
 // that is left), or floats as a small tool window. The user drags it between those states: the
-// whole bar drags, a drag that ends near an edge docks it there, Ctrl floats it. A docked bar is
+// whole bar drags, a drag that ends near an edge docks it there, Ctrl floats it. A drag holds the
+// pointer and the keyboard until the release of any button; Escape, or the pointer lost to a
+// popup, another grab or a release that went elsewhere, puts the bar back. A docked bar is
 // sized only by its side facing the screen centre, in steps. Its settings are one
 // TAppBarSettings record, stored as "DOROZADATA".
 //
