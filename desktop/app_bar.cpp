@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -25,6 +27,32 @@ constexpr int kShortestTimerMs = 10;
 constexpr int kSizingBand = 4;
 
 AppBarRect ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+bool IsMouseEvent(QEvent::Type type) {
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ||
+           type == QEvent::MouseButtonDblClick;
+}
+
+// Watches the program's events while the user drags a bar, which holds the pointer: a popup that
+// opens takes the pointer (and would hand it back to the bar when it closes, the drag's release
+// long gone), and a mouse event for another widget means the grab went elsewhere. Either ends
+// the drag.
+class DragWatch final : public QObject {
+public:
+    explicit DragWatch(TAppBar* bar) : QObject(bar), bar_(bar) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget == bar_ || bar_->isAncestorOf(widget)) return false;
+        const bool popup = event->type() == QEvent::Show && widget->windowType() == Qt::Popup;
+        if (popup || IsMouseEvent(event->type())) bar_->CancelDrag();
+        return false;
+    }
+
+private:
+    TAppBar* bar_;
+};
 
 }  // namespace
 
@@ -50,6 +78,7 @@ TAppBar::TAppBar(std::shared_ptr<AppBarService> service, QWidget* parent)
     FWindowManagersMove = new QTimer(this);
     FWindowManagersMove->setInterval(kWindowManagersMovePollMs);
     connect(FWindowManagersMove, &QTimer::timeout, this, &TAppBar::WindowManagersMoveTick);
+    FDragWatch = new DragWatch(this);
 
     // What the window's creation does: the floating corner where the window is, registration,
     // the first placement, and a move with no motion so it runs through the end-of-move rules.
@@ -65,6 +94,7 @@ TAppBar::TAppBar(std::shared_ptr<AppBarService> service, QWidget* parent)
 }
 
 TAppBar::~TAppBar() {
+    if (Dragging()) ReleaseDrag();
     AutoHideTimer->stop();
     FSlideTimer->stop();
     FWindowManagersMove->stop();
@@ -162,6 +192,12 @@ void TAppBar::SetEdge(int newEdge) {
     } else {
         SlideWindow(target);
     }
+    if (isVisible()) FService->SetStacking(FBarId, Stacking());
+}
+
+AppBarStacking TAppBar::Stacking() const {
+    if (!FSettings.AlwaysOnTop) return AppBarStacking::Normal;
+    return FFullScreenAppOpen ? AppBarStacking::OnBottom : AppBarStacking::OnTop;
 }
 
 AppBarRect TAppBar::GetDockRect(int edge, AppBarRect rect) {
@@ -248,7 +284,8 @@ void TAppBar::ApplyWindowFlags(int edge) {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
-    if (FSettings.AlwaysOnTop) flags |= FFullScreenAppOpen ? Qt::WindowStaysOnBottomHint : Qt::WindowStaysOnTopHint;
+    if (Stacking() == AppBarStacking::OnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (Stacking() == AppBarStacking::OnBottom) flags |= Qt::WindowStaysOnBottomHint;
     const bool dock = IsDockedEdge(edge);
     // Compared with what was asked for last, not with windowFlags(): Qt adds hints of its own
     // (the system menu of a window with a close button), and a window made again for nothing
@@ -256,7 +293,11 @@ void TAppBar::ApplyWindowFlags(int edge) {
     if (FAppliedFlags == flags && FDockKind == dock) return;
     FAppliedFlags = flags;
     FPlacing = true;
-    setWindowFlags(flags);  // hides the window
+    const QRect placed = geometry();
+    setWindowFlags(flags);  // hides the window and makes it again
+    // The toolkit puts the new window back by the frame's corner, which the window manager
+    // takes as where the frame goes: the client area is placed instead, as everywhere else.
+    setGeometry(placed);
     winId();
     FPlacing = false;
     if (FBarId) {
@@ -389,18 +430,28 @@ bool TAppBar::OnSizingSide(QPoint p) const {
 }
 
 void TAppBar::mousePressEvent(QMouseEvent* event) {
+    if (Dragging()) {
+        // The left button pressed again, or not held any more: the drag's release went elsewhere.
+        // Another button's press changes nothing.
+        if (event->button() == Qt::LeftButton || !(event->buttons() & Qt::LeftButton)) CancelDrag();
+        return event->accept();
+    }
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     const QPoint cursor = event->globalPosition().toPoint();
     FDrag = OnSizingSide(event->position().toPoint()) ? Drag::Size : Drag::Move;
     // The whole gesture is the bar's: a button that comes under the pointer as the outline snaps
-    // to another edge must not take it.
+    // to another edge must not take it. The keyboard too, for Escape.
     grabMouse();
+    grabKeyboard();
+    qApp->installEventFilter(FDragWatch);
     EnterSizeMove();
     FGrabOffset = cursor - QPoint(FDragRect.left, FDragRect.top);
     event->accept();
 }
 
 void TAppBar::mouseMoveEvent(QMouseEvent* event) {
+    // Moved with the button no longer held: the drag's release went elsewhere.
+    if (Dragging() && !(event->buttons() & Qt::LeftButton)) return CancelDrag();
     if (FDrag == Drag::Move) return Moving(event->globalPosition().toPoint());
     if (FDrag == Drag::Size) return Sizing(event->globalPosition().toPoint());
     const bool sizing = OnSizingSide(event->position().toPoint());
@@ -412,10 +463,30 @@ void TAppBar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TAppBar::mouseReleaseEvent(QMouseEvent* event) {
-    if (FDrag == Drag::None || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-    FDrag = Drag::None;
-    releaseMouse();
+    if (!Dragging()) return QWidget::mouseReleaseEvent(event);
+    // Any button's release ends the drag where it is.
+    ReleaseDrag();
     ExitSizeMove();
+}
+
+void TAppBar::keyPressEvent(QKeyEvent* event) {
+    if (!Dragging() || event->key() != Qt::Key_Escape) return QWidget::keyPressEvent(event);
+    CancelDrag();
+    event->accept();
+}
+
+void TAppBar::CancelDrag() {
+    if (!Dragging()) return;
+    ReleaseDrag();
+    EdgeWhileMoving = abeUnknown;
+    UpdateBar();  // the stored edge, its place and its limits again
+}
+
+void TAppBar::ReleaseDrag() {
+    FDrag = Drag::None;
+    qApp->removeEventFilter(FDragWatch);
+    releaseKeyboard();
+    releaseMouse();
 }
 
 void TAppBar::enterEvent(QEnterEvent* event) {

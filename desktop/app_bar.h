@@ -2,7 +2,9 @@
 // TAppBar: a window that docks to a screen edge, where the desktop keeps the space free for it,
 // or auto-hides there (almost all of it off screen, sliding out when the mouse touches the strip
 // that is left), or floats as a small tool window. The user drags it between those states: the
-// whole bar drags, a drag that ends near an edge docks it there, Ctrl floats it. A docked bar is
+// whole bar drags, a drag that ends near an edge docks it there, Ctrl floats it. A drag holds the
+// pointer and the keyboard until the release of any button; Escape, or the pointer lost to a
+// popup, another grab or a release that went elsewhere, puts the bar back. A docked bar is
 // sized only by its side facing the screen centre, in steps. Its settings are one
 // TAppBarSettings record, stored as "DOROZADATA".
 //
@@ -65,6 +67,8 @@ public:
     void ExitSizeMove();
     // Whether the user is moving or sizing the bar by its client area.
     bool Dragging() const { return FDrag != Drag::None; }
+    // Ends the user's move or size without taking it: the bar goes back to where it was.
+    void CancelDrag();
     // The size that the user's sizing to width x height gives (steps, then tracking limits).
     QSize SnappedSize(int width, int height) const;
 
@@ -81,6 +85,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -91,6 +96,8 @@ protected:
 
 private:
     enum class Drag { None, Move, Size };
+    // Lets go of the pointer and the keyboard that a drag holds.
+    void ReleaseDrag();
     std::vector<AppBarRect> Screens() const;
     void AutoHideTimerTick();
     void SlideTick();
@@ -102,6 +109,8 @@ private:
     // change makes the window again, hidden.
     void ApplyWindowFlags(int edge);
     void ApplyTrackingLimits(int edge);
+    // Above or below ordinary windows (always on top; a full-screen window open), or among them.
+    AppBarStacking Stacking() const;
     void Reregister();
     // Whether a press at this client point sizes the docked bar (the side facing the centre).
     bool OnSizingSide(QPoint local) const;
@@ -123,6 +132,7 @@ private:
     AppBarRect FSlideStart, FSlideTarget;
     // The user's drag.
     Drag FDrag = Drag::None;
+    QObject* FDragWatch;  // the program's events while a drag holds the pointer
     QPoint FGrabOffset;  // cursor less the window's top-left corner
     AppBarRect FDragRect;
 };

@@ -46,6 +46,9 @@ public:
     // maximised windows) or a floating tool bar (a frame that neither minimises nor maximises).
     // Set while the window is not shown.
     virtual void SetDocked(AppBarId bar, bool docked) = 0;
+    // Asks the window manager to keep the shown bar above or below ordinary windows, or among
+    // them; the toolkit states it only as the window is mapped.
+    virtual void SetStacking(AppBarId, AppBarStacking) {}
 
     virtual AppBarRect Screen() const = 0;
     virtual AppBarRect WorkArea() const = 0;

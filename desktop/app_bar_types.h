@@ -25,6 +25,10 @@ enum TAppBarFlag : std::uint8_t {
 };
 inline constexpr std::uint8_t kAllAppBarFlags = 31;
 
+// Where the window manager keeps a bar among the other windows (the shell's HWND_NOTOPMOST,
+// HWND_TOPMOST, HWND_BOTTOM).
+enum class AppBarStacking : std::uint8_t { Normal, OnTop, OnBottom };
+
 enum TAppBarTaskEntry : std::uint8_t { abtShow = 0, abtHide = 1, abtFloatDependent = 2 };
 
 inline bool IsDockedEdge(int edge) { return edge >= abeLeft && edge <= abeBottom; }

@@ -176,6 +176,29 @@ void AppBarX11Service::SetDocked(AppBarId bar, bool docked) {
     AnnounceQueuedEvents();
 }
 
+void AppBarX11Service::SetStacking(AppBarId bar, AppBarStacking stacking) {
+    if (!display_) return;
+    // The toolkit writes the state only onto the unmapped window. A window made again is
+    // unmapped and mapped at once, and a window manager that follows late wipes the state of
+    // the new mapping as it lets go of the old one; so the state is also asked for (EWMH) once
+    // the window is mapped, which the window manager handles after it has taken the window.
+    const Atom state = Intern("_NET_WM_STATE");
+    const auto request = [&](bool add, const char* property) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = bar;
+        event.xclient.message_type = state;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+        event.xclient.data.l[1] = static_cast<long>(Intern(property));
+        event.xclient.data.l[3] = 1;  // from an application
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    };
+    request(stacking == AppBarStacking::OnTop, "_NET_WM_STATE_ABOVE");
+    request(stacking == AppBarStacking::OnBottom, "_NET_WM_STATE_BELOW");
+    XFlush(display_);
+}
+
 AppBarRect AppBarX11Service::Screen() const {
     if (!display_) return {};
     const int screen = DefaultScreen(display_);

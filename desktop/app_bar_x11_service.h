@@ -47,6 +47,7 @@ public:
     bool SetAutoHideBar(AppBarId bar, int edge, bool on) override;
     AppBarId AutoHideBar(int edge) const override;
     void SetDocked(AppBarId bar, bool docked) override;
+    void SetStacking(AppBarId bar, AppBarStacking stacking) override;
     AppBarRect Screen() const override;
     AppBarRect WorkArea() const override;
     bool PointerButtonDown() const override;

@@ -427,19 +427,25 @@ void Tquickbar::dropEvent(QDropEvent* event) {
 
 bool Tquickbar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgmenu) {
-        MenuPictureMouse(event);
+        if (MenuPictureMouse(event)) return true;
     } else if (auto* button = qobject_cast<TQuickBarButton*>(watched); button && PositionOf(button) >= 0) {
         ButtonMouse(button, event);
     }
     return TAppBar::eventFilter(watched, event);
 }
 
-void Tquickbar::MenuPictureMouse(QEvent* event) {
+bool Tquickbar::MenuPictureMouse(QEvent* event) {
+    // The press is the menu's alone: passed on to the bar it would start a drag of the bar, and
+    // the menu would take its release, so the drag would never end.
     if (event->type() == QEvent::MouseButtonDblClick) {
         FHost.ShowMainWindow();
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        popMenu->popup(mapToGlobal(QPoint(-1, kGripper)));
+        return true;
     }
+    if (event->type() == QEvent::MouseButtonPress) {
+        popMenu->popup(mapToGlobal(QPoint(-1, kGripper)));
+        return true;
+    }
+    return false;
 }
 
 void Tquickbar::ButtonMouse(TQuickBarButton* button, QEvent* event) {

@@ -86,7 +86,8 @@ private:
     void DropWebcams(int webcamIndex, TQuickBarButton* target);
     void RunButtonWebcams(bool start);
     void ButtonMouse(TQuickBarButton* button, QEvent* event);
-    void MenuPictureMouse(QEvent* event);
+    // True when the event was the menu picture's own.
+    bool MenuPictureMouse(QEvent* event);
     int PositionOf(const TQuickBarButton* button) const;
     TQuickBarButton* ButtonAt(QPoint barPoint) const;
 

@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
@@ -183,6 +185,74 @@ TEST_F(AppBarTest, TheMouseDragsTheWholeBarToAnEdge) {
     send(QEvent::MouseButtonRelease, QPoint(W() / 2, 3), Qt::NoButton);
     EXPECT_EQ(bar->Settings().Edge, abeTop);
     EXPECT_EQ(shell_->WorkArea().top, 72);
+}
+
+// A drag holds the pointer and the keyboard until it ends: at the release of any button it takes
+// the edge under the pointer; Escape, a move or press that shows its release went elsewhere, and
+// a popup that takes the pointer put the bar back where it was. Either way nothing is left held.
+TEST_F(AppBarTest, ADragEndsAtAnyReleaseAndIsCancelledWhenItLosesThePointer) {
+    const AppBarRect floating{100, 100, 300, 200};
+    const auto mouse = [](QWidget* to, QEvent::Type type, QPoint global, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(to->mapFromGlobal(global)), QPointF(global), button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    const QPoint top(W() / 2, 3);
+    const struct {
+        const char* ending;
+        std::function<void(TAppBar&)> end;
+        int edge;  // where the bar is afterwards
+    } cases[] = {
+        {"left release", [&](TAppBar& bar) { mouse(&bar, QEvent::MouseButtonRelease, top, Qt::LeftButton, {}); }, abeTop},
+        {"right release",
+         [&](TAppBar& bar) { mouse(&bar, QEvent::MouseButtonRelease, top, Qt::RightButton, Qt::LeftButton); }, abeTop},
+        {"Escape",
+         [](TAppBar& bar) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(&bar, &escape);
+         },
+         abeFloat},
+        {"move without the button", [&](TAppBar& bar) { mouse(&bar, QEvent::MouseMove, top, Qt::NoButton, {}); }, abeFloat},
+        {"left press again",
+         [&](TAppBar& bar) { mouse(&bar, QEvent::MouseButtonPress, top, Qt::LeftButton, Qt::LeftButton); }, abeFloat},
+        {"popup",
+         [](TAppBar&) {
+             QMenu menu;
+             menu.addAction(QStringLiteral("item"));
+             menu.popup(QPoint(400, 400));
+             menu.close();
+         },
+         abeFloat},
+        {"mouse event for another widget",
+         [&](TAppBar&) {
+             QWidget other;
+             mouse(&other, QEvent::MouseMove, top, Qt::NoButton, Qt::LeftButton);
+         },
+         abeFloat},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ending);
+        auto bar = MakeBar();
+        bar->Settings().SetFloatRect(floating);
+        bar->SetEdge(abeFloat);
+        bar->show();
+        const QPoint grip = bar->mapToGlobal(QPoint(20, 20));
+        mouse(bar.get(), QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        mouse(bar.get(), QEvent::MouseMove, top, Qt::NoButton, Qt::LeftButton);
+        ASSERT_TRUE(bar->Dragging());
+        ASSERT_EQ(bar->Edge(), abeTop);  // the outline at the top edge
+        c.end(*bar);
+        EXPECT_FALSE(bar->Dragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+        EXPECT_EQ(bar->Edge(), c.edge);
+        if (c.edge == abeFloat) {
+            EXPECT_EQ(bar->WindowRect(), floating);
+            EXPECT_EQ(shell_->WorkArea(), shell_->Screen());
+        } else {
+            EXPECT_EQ(shell_->WorkArea().top, 72);
+        }
+    }
 }
 
 TEST_F(AppBarTest, AFullScreenWindowPutsAnAlwaysOnTopBarBelow) {

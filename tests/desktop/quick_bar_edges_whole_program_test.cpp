@@ -6,44 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <sstream>
 
-#include "desktop/app_bar_settings.h"
-#include "desktop/quick_bar_store.h"
 #include "tests/desktop/quick_bar_whole_program_fixture.h"
 #include "tests/support/peers.h"
 #include "tests/support/run_program.h"
-#include "tests/support/webcam_defs.h"
 
 namespace wholeprogram {
 namespace {
 
 using namespace std::chrono_literals;
 
-class QuickBarEdges : public QuickBarWholeProgram {
+class QuickBarEdges : public QuickBarUnderPointer {
 protected:
-    QuickBarEdges() { screen_ = "1920x1080x24"; }
     void TearDown() override {
-        QuickBarWholeProgram::TearDown();
+        QuickBarUnderPointer::TearDown();
         if (trayer_ > 0) testsupport::EndProgram(trayer_);
-    }
-
-    // Three webcams on the bar, which opens with the program where settings put it.
-    void StartWithBar(const desktop::TAppBarSettings& settings) {
-        ServePicture("red.jpg", kRed);
-        testsupport::WriteWebcamDefs(dataFolder(), {Url("red.jpg"), Url("red.jpg?2"), Url("red.jpg?3")});
-        ASSERT_TRUE(desktop::WriteQuickBarStore({"Cam1", "Cam2", "Cam3"}, settings));
-        StoreBarOpen();
-        ASSERT_TRUE(StartOvl());
-        bar_ = WaitForBar();
-        ASSERT_FALSE(bar_.empty());
-    }
-
-    static desktop::TAppBarSettings Docked(int edge) {
-        desktop::TAppBarSettings s = desktop::DefaultAppBarSettings({0, 0, 1920, 1080});
-        s.Edge = static_cast<std::uint8_t>(edge);
-        s.SetFloatRect({600, 400, 900, 504});
-        return s;
     }
 
     // A panel along the top holding 24 pixels with a partial strut.
@@ -58,65 +35,12 @@ protected:
             << "no strut of the panel\n" << testsupport::ReadFile(temp_.path() / "trayer.log");
     }
 
-    // Presses at the first point, moves through the others and lets go at the last.
-    bool Drag(const std::vector<std::pair<int, int>>& path) const {
-        std::vector<std::string> steps{"mousemove", std::to_string(path[0].first), std::to_string(path[0].second),
-                                       "mousedown", "1"};
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            for (const std::string& word : {std::string("sleep"), std::string("0.05"), std::string("mousemove"),
-                                            std::to_string(path[i].first), std::to_string(path[i].second)})
-                steps.push_back(word);
-        }
-        for (const char* word : {"sleep", "0.2", "mouseup", "1"}) steps.push_back(word);
-        return desktop_->Xdo(steps);
-    }
-
-    // The top edge the bar's strut reserves (its third value), -1 when it has none.
-    int StrutTop() const {
-        const testsupport::ProgramResult r =
-            testsupport::RunProgram({"xprop", "-display", xvfb_->display(), "-id", bar_, "_NET_WM_STRUT_PARTIAL"});
-        const auto equals = r.out.find('=');
-        if (equals == std::string::npos) return -1;
-        std::istringstream values(r.out.substr(equals + 1));
-        long left = 0, right = 0, top = 0;
-        char comma = 0;
-        values >> left >> comma >> right >> comma >> top;
-        return values ? static_cast<int>(top) : -1;
-    }
-
-    // Docked at the top below y: the window there, 80 high, and its strut down to its bottom.
-    bool DockedTopAt(int y) const {
-        const std::optional<Geometry> g = WindowGeometry(bar_);
-        return g && g->y == y && g->height == 80 && StrutTop() == y + 80 && WorkArea()[1] == y + 80;
-    }
-
-    std::string Where() const {
-        const std::optional<Geometry> g = WindowGeometry(bar_);
-        std::ostringstream text;
-        if (g) text << "bar " << g->x << "," << g->y << " " << g->width << "x" << g->height;
-        const std::vector<long> area = WorkArea();
-        text << ", strut top " << StrutTop() << ", work area " << area[0] << "," << area[1] << "-" << area[2] << ","
-             << area[3] << "\n" << OvlLog();
-        return text.str();
-    }
-
-    // The bar's client area's corner on the screen, as xwininfo gives it (xdotool adds the
-    // frame's offset once more).
-    std::optional<std::pair<int, int>> ClientCorner() const {
-        const testsupport::ProgramResult info =
-            testsupport::RunProgram({"xwininfo", "-display", xvfb_->display(), "-id", bar_});
-        const auto x = info.out.find("Absolute upper-left X:"), y = info.out.find("Absolute upper-left Y:");
-        if (x == std::string::npos || y == std::string::npos) return std::nullopt;
-        return std::pair{std::atoi(info.out.c_str() + x + 22), std::atoi(info.out.c_str() + y + 22)};
-    }
-
-    std::string bar_;
     pid_t trayer_ = -1;
 };
 
 // Pressed on the gripper of the bar docked at the top, then swept down to the bottom edge: the
 // outline snaps to the left edge at once (a button then lies under the pointer), and on to the
-// bottom; the bar ends there, its top strut given back.
+// bottom; the bar ends there, its top strut given back, and the drag is over.
 TEST_F(QuickBarEdges, ADragThatStartsOnTheBarStaysTheBarsToItsEnd) {
     StartWithBar(Docked(desktop::abeTop));
     ASSERT_TRUE(testsupport::WaitFor([&] { return WorkArea()[1] == 80; }, 10s)) << Where();
@@ -129,6 +53,8 @@ TEST_F(QuickBarEdges, ADragThatStartsOnTheBarStaysTheBarsToItsEnd) {
         10s))
         << Where();
     Shot("docked_bottom");
+    // The release ended the drag: the pointer is free again, and the bar stays where it went.
+    ExpectTheBarLeftAt(PlaceNow());
 }
 
 // A panel holds the top 24 pixels: the bar docks below it from floating and from the left edge,

@@ -242,6 +242,24 @@ TEST_F(QuickBarTest, ADragOfTheBarHoldsThePointerToItsEnd) {
     EXPECT_FALSE(bar.Dragging());
 }
 
+// The press that opens the bar's menu is the menu's alone: it starts no drag of the bar (whose
+// release the menu would take), with either button.
+TEST_F(QuickBarTest, ThePressThatOpensTheMenuDragsNothing) {
+    LoadWebcams(kFour);
+    desktop::Tquickbar& bar = OpenBar();
+    QLabel* picture = bar.findChild<QLabel*>("imgmenu");
+    ASSERT_TRUE(picture);
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        SCOPED_TRACE(button);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(8, 8), picture->mapToGlobal(QPointF(8, 8)), button, button, {});
+        QApplication::sendEvent(picture, &press);
+        EXPECT_TRUE(bar.BarMenu().isVisible());
+        EXPECT_FALSE(bar.Dragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        bar.BarMenu().close();
+    }
+}
+
 // A floating bar one button wide and high: the buttons of the rows that do not fit are hidden,
 // not shown cut, and a drop there does not land on them.
 TEST_F(QuickBarTest, ButtonsOfRowsThatDoNotFitWholeAreHidden) {
