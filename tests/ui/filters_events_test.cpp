@@ -37,6 +37,10 @@ public:
         calls << QStringLiteral("show %1").arg(webcam);
         current = webcam;
     }
+    void ShowNoWebcam() override {
+        calls << QStringLiteral("show none");
+        current = 0;
+    }
     void MarkCurrentWebcam(int webcam) override { calls << QStringLiteral("mark %1").arg(webcam); }
     void RedrawWebcamCell(int webcam) override { calls << QStringLiteral("cell %1").arg(webcam); }
     void GridChanged() override { calls << QStringLiteral("grid"); }
