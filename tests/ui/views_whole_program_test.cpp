@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
 #include "tests/ui/whole_program_fixture.h"
+#include "ui/filters/view_filter.h"
 
 namespace wholeprogram {
 namespace {
@@ -82,7 +83,7 @@ protected:
     }
 
     static constexpr int kEdit = 6, kDeleteCurrent = 14;
-    static constexpr int kLiveVideoFilter = 10;  // "Camera Video live", the last item of ComboBox1
+    static constexpr int kLiveVideoFilter = ui::kFilterStreaming;  // "Camera Video live", the last item
 };
 
 TEST_F(ViewsWholeProgram, ARenamedWebcamShowsItsNewNameAndFolderInTheViewsAtOnce) {
