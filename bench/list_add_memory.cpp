@@ -169,6 +169,7 @@ int Run() {
                 "add_vs_restart_rss %.2f, %.2f KB per webcam left by the add\n",
                 count, afterAdd, afterRestart, afterRestart > 0 ? afterAdd / afterRestart : 0,
                 (afterAdd - afterRestart) * 1024 / count);
+    std::fflush(stdout);  // before the test folder of a hundred thousand webcams is removed
     return 0;
 }
 
