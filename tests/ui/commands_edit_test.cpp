@@ -120,6 +120,8 @@ TEST_F(EditCommands, RenameMovesTheFolderWritesTheLinesThereAndRestarts) {
     EXPECT_FALSE(fs::exists(dataDir() / "One"));
     EXPECT_TRUE(fs::exists(dataDir() / "Été" / "20260101120000.jpg"));
     EXPECT_EQ(engine::ReadTextLines((dataDir() / "Été" / "addhead.txt").string()), (std::vector<std::string>{"X-New: 1"}));
+    // Every view then shows it anew, under the filter chosen: its name, its folder, its pictures.
+    EXPECT_EQ(host_.calls.mid(1), QStringList{"ReapplyViewFilter 1"});
 }
 
 TEST_F(EditCommands, CancelledEditRestartsARunningWebcamUnchanged) {
