@@ -69,6 +69,7 @@ public:
     void UpdateMotionGauge(std::uint8_t, int) override {}
     void SetWalkButtons(bool, bool) override {}
     void SetStatusText(const QString&) override {}
+    void ShowWebcamInfo() override {}
     void ProcessMessages() override {
         QCoreApplication::processEvents();
         const Clock::time_point now = Clock::now();

@@ -101,9 +101,7 @@ TEST_F(DeleteCommands, EachDeleteAsksAndLeavesTheRightWebcamsAndFiles) {
         manager_->LoadFromFolder(DataFolder());
         EXPECT_EQ(Names(), c.webcamsLeft);
         if (c.prompts.size() > 1)  // confirmed: the window shows the reloaded list
-            EXPECT_EQ(host_.calls.mid(host_.calls.size() - 5),
-                      (QStringList{"ShowWebcam 1", "MarkCurrentWebcam 1", "UpdateGridRows", "RepaintGrid",
-                                   "default cursor"}));
+            EXPECT_EQ(host_.calls.mid(host_.calls.size() - 2), (QStringList{"ReapplyViewFilter 1", "default cursor"}));
         else
             EXPECT_TRUE(host_.calls.isEmpty());
     }

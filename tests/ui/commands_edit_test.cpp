@@ -55,7 +55,7 @@ TEST_F(EditCommands, NewWebcamKeepsItsRequestLinesInItsOwnFolder) {
     EXPECT_EQ(Webcam(3).Name(), "New");
     EXPECT_EQ(StoredRecord(2).PictureURL.view(), "http://127.0.0.1/new.jpg");
     EXPECT_EQ(engine::ReadTextLines((dataDir() / "New" / "addhead.txt").string()), (std::vector<std::string>{"Referer: http://127.0.0.1/"}));
-    EXPECT_EQ(host_.calls.mid(1), (QStringList{"UpdateGridRows", "RepaintGrid"}));
+    EXPECT_EQ(host_.calls.mid(1), (QStringList{"ReapplyViewFilter 1"}));
 }
 
 struct RefusedName {
@@ -120,6 +120,8 @@ TEST_F(EditCommands, RenameMovesTheFolderWritesTheLinesThereAndRestarts) {
     EXPECT_FALSE(fs::exists(dataDir() / "One"));
     EXPECT_TRUE(fs::exists(dataDir() / "Été" / "20260101120000.jpg"));
     EXPECT_EQ(engine::ReadTextLines((dataDir() / "Été" / "addhead.txt").string()), (std::vector<std::string>{"X-New: 1"}));
+    // Every view then shows it anew, under the filter chosen: its name, its folder, its pictures.
+    EXPECT_EQ(host_.calls.mid(1), QStringList{"ReapplyViewFilter 1"});
 }
 
 TEST_F(EditCommands, CancelledEditRestartsARunningWebcamUnchanged) {

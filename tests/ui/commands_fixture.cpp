@@ -119,6 +119,12 @@ void FakeHost::ShowWebcam(int webcam) {
     current = webcam;
 }
 
+void FakeHost::ReapplyViewFilter(int preferred) {
+    Call(QStringLiteral("ReapplyViewFilter %1").arg(preferred));
+    const int count = manager ? manager->Count() : 0;
+    current = preferred >= 1 && preferred <= count ? preferred : (count >= 1 ? 1 : 0);
+}
+
 bool FakeHost::ToggleSlowScanMark() {
     slowScanMark = !slowScanMark;
     return slowScanMark;

@@ -58,6 +58,8 @@ public:
     void RepaintGrid() override { Call("RepaintGrid"); }
     void RedrawWebcamCell(int webcam) override { Call(QStringLiteral("RedrawWebcamCell %1").arg(webcam)); }
     void ApplyViewFilter() override { Call("ApplyViewFilter"); }
+    // As the window does when every webcam passes the filter.
+    void ReapplyViewFilter(int preferred) override;
     void ShowFavourites() override { Call("ShowFavourites"); }
     void UpdateStatusGauges() override { Call("UpdateStatusGauges"); }
     void ShowWebcamInfo() override { Call("ShowWebcamInfo"); }

@@ -37,6 +37,10 @@ public:
         calls << QStringLiteral("show %1").arg(webcam);
         current = webcam;
     }
+    void ShowNoWebcam() override {
+        calls << QStringLiteral("show none");
+        current = 0;
+    }
     void MarkCurrentWebcam(int webcam) override { calls << QStringLiteral("mark %1").arg(webcam); }
     void RedrawWebcamCell(int webcam) override { calls << QStringLiteral("cell %1").arg(webcam); }
     void GridChanged() override { calls << QStringLiteral("grid"); }
@@ -194,6 +198,39 @@ TEST_F(ViewFilterEvents, ChangingTheFilterShowsTheFirstCellWhenTheCurrentWebcamI
     host_.item = ui::kFilterAll;
     filters().ComboBox1Change();
     EXPECT_EQ(host_.calls, (QStringList{"grid", "focus"}));
+}
+
+// After a reload or an edit the chosen filter applies again, and the current webcam is one the
+// grid shows, or none: a command on "the selected" webcam never acts on a hidden one.
+TEST_F(ViewFilterEvents, ReapplyingTheFilterKeepsTheCurrentWebcamAmongTheShownOnes) {
+    struct Case {
+        const char* what;
+        int item;
+        int preferred;
+        QStringList calls;
+        int displayed;
+    };
+    const std::vector<Case> cases = {
+        {"every webcam, the preferred one shown", ui::kFilterAll, 3, {"grid", "show 3", "mark 3"}, 3},
+        {"within the hour: only two, the first shown", ui::kFilterHour, 1, {"grid", "show 2", "mark 2"}, 1},
+        {"live video: none of them", ui::kFilterStreaming, 1, {"grid", "show none"}, 0},
+    };
+    manager_->GetWebcam(2)->FLastNewPicture = platform::Now() - platform::DaysFromMinutes(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host_.item = c.item;
+        host_.current = 1;
+        host_.calls.clear();
+        filters().ReapplyViewFilter(c.preferred);
+        EXPECT_EQ(host_.calls, c.calls);
+        EXPECT_EQ(manager_->DisplayedCount(), c.displayed);
+    }
+    // Chosen in the box, a filter that shows nothing leaves no webcam current either.
+    host_.current = 2;
+    host_.calls.clear();
+    filters().ComboBox1Change();
+    EXPECT_EQ(host_.calls, (QStringList{"grid", "show none", "focus"}));
+    EXPECT_EQ(host_.current, 0);
 }
 
 TEST_F(ViewFilterEvents, StatusChangeRedrawsAndNamesTheStatus) {

@@ -67,6 +67,7 @@ protected:
         walkNext = nextLast;
     }
     void SetStatusText(const QString& text) override { statuses << text; }
+    void ShowWebcamInfo() override { ++infoShown; }
     void ProcessMessages() override {
         if (onProcess) onProcess();
     }
@@ -113,6 +114,7 @@ protected:
     bool stopRequested = false;
     int shiftState = 0;
     bool walkFirst = false, walkNext = false;
+    int infoShown = 0;
     std::vector<int> gaugeKinds;
     QStringList statuses;
     std::function<void()> onProcess;

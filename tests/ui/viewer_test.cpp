@@ -189,6 +189,22 @@ TEST_F(Viewer, AFileThatIsNotAJpegOrCannotBeDecodedLeavesOrClearsTheView) {
     EXPECT_FALSE(Image1().isVisible());
 }
 
+// A listing older than the folder (the webcam renamed, the file deleted meanwhile) may name a
+// file that is gone: the view, its caption and the file it hands out stay those of the picture
+// shown, with no motion comparison against nothing.
+TEST_F(Viewer, AFileThatIsGoneChangesNeitherThePictureNorItsCaption) {
+    const std::string a = WriteFile("cam20261210081502.jpg", filterstest::PictureBytes(64, 48));
+    viewer->ShowPictureFile(a, true);
+    const QString caption = Child<QLabel>(*viewer, "Label9").text();
+    const long long size = viewer->ShownFileSize();
+    viewer->ShowPictureFile((temp.path() / "cam20261210081602.jpg").string(), true);
+    EXPECT_EQ(Child<QLabel>(*viewer, "Label9").text(), caption);
+    EXPECT_EQ(viewer->ShownFileSize(), size);
+    EXPECT_EQ(viewer->PreviousFileName(), a);
+    EXPECT_TRUE(comparisons.empty());
+    EXPECT_TRUE(Image1().isVisible());
+}
+
 TEST_F(Viewer, EnhancementDrawsAStretchedCopyWhenOnWithALevelOrMix) {
     Show(64, 48);
     EXPECT_EQ(enhanced, 0);

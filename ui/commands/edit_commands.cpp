@@ -48,7 +48,8 @@ void WebcamCommands::Edit2Click() {
     engine::TWebcamDef1Rec rec2 = webcam->Rec2();
     const std::string oldName = rec.Name.str();
     HeaderLines lines;
-    if (host_.EditWebcam(rec, rec2, false, webcam->FFolder, lines)) {
+    const bool edited = host_.EditWebcam(rec, rec2, false, webcam->FFolder, lines);
+    if (edited) {
         // A refused name leaves both records as they were, and the webcam stopped.
         if (!RenameAllowed(webcam->FFolder, oldName, rec.Name.str())) return;
         webcam->SetRecord(rec);
@@ -57,6 +58,8 @@ void WebcamCommands::Edit2Click() {
         if (lines) SaveHeaderLines(host_.Window(), AddHeadPath(webcam->FFolder, rec.Name.view()), *lines);
     }
     if (wasRunning) webcam->Start();
+    // Its name, folder, description and type have changed under every view that shows it.
+    if (edited) host_.ReapplyViewFilter(host_.CurrentWebcam());
 }
 
 void WebcamCommands::Editwebcamcategories1Click() {

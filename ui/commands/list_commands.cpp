@@ -35,8 +35,7 @@ void WebcamCommands::New1Click() {
         Say(kMsgAlreadyPresent);
         return;
     }
-    host_.UpdateGridRows();
-    host_.RepaintGrid();
+    host_.ReapplyViewFilter(host_.CurrentWebcam());
 }
 
 void WebcamCommands::RemoveFolderOf(const std::string& dataFolder, const std::string& name) {
@@ -44,14 +43,13 @@ void WebcamCommands::RemoveFolderOf(const std::string& dataFolder, const std::st
     Say(Message(kMsgProblem) + QString::fromStdString(dataFolder) + FromRecord(name) + Message(kMsgRemoveByHand));
 }
 
-// After a delete the record numbers have moved: the list is read again before any index is used.
+// After a delete the record numbers have moved: the list is read again before any index is used,
+// and the grid shows what the chosen filter lets through, so "the selected" webcam of the next
+// command is one the user sees.
 void WebcamCommands::ReloadAfterDelete(Manager& manager) {
     const std::string dataFolder = manager.FDataFolder;
     manager.LoadFromFolder(dataFolder);
-    host_.ShowWebcam(1);
-    host_.MarkCurrentWebcam(host_.CurrentWebcam());
-    host_.UpdateGridRows();
-    host_.RepaintGrid();
+    host_.ReapplyViewFilter(1);
     host_.ReloadQuickBarButtons();
 }
 

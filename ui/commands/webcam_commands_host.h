@@ -88,6 +88,11 @@ public:
     virtual void RepaintGrid() = 0;
     virtual void RedrawWebcamCell(int webcam) = 0;
     virtual void ApplyViewFilter() = 0;
+    // After the webcam list was read again or a webcam changed (a delete, an add, an import, an
+    // edit): the chosen view filter applies to the list as it is now, and the current webcam is
+    // preferred when the grid shows it, else the first webcam shown, else none; every view (the
+    // grid, the panel, the enlarged view, the "Disque" page) shows it anew and it is marked.
+    virtual void ReapplyViewFilter(int preferred) = 0;
     // ComboBox1 on "Mes Favoris" and its change handler.
     virtual void ShowFavourites() = 0;
     virtual void UpdateStatusGauges() = 0;

@@ -6,12 +6,14 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "engine/folder_files.h"
 #include "engine/messages.h"
+#include "engine/timestamp.h"
 #include "engine/webcam.h"
 #include "engine/webcam_manager.h"
 #include "media/avi_error.h"
@@ -34,6 +36,17 @@ public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
+
+// The age the panel and the time filters read follows the newest picture left, as a load finds
+// it: none left, no age.
+void FollowNewestPictureLeft(engine::twebcam& webcam) {
+    if (webcam.HasImage()) return;  // its newest picture is the one in memory, still there
+    const std::string folder = webcam.Folder();
+    webcam.FNewestSaved.Forget();
+    const std::string newest = folder.empty() ? std::string() : webcam.FNewestSaved.Newest(folder).Name;
+    if (newest.empty()) webcam.FLastNewPicture = 0;
+    else webcam.FLastNewPicture = std::min(webcam.FLastNewPicture, engine::TimestampNameToDateTime(newest));
+}
 
 std::uint64_t FrameBytes(int width, int height) {
     return static_cast<std::uint64_t>(media::DIBRowSize(width, 24)) * static_cast<std::uint64_t>(height);
@@ -192,8 +205,7 @@ void PictureCommands::CopyOrMoveSelectedPictures(bool move) {
         }
     }
     if (!moved) return;
-    FDisk.Refresh();
-    FViewer.ForgetRemovedFile();
+    AfterPicturesRemoved();
 }
 
 void PictureCommands::DeleteSelectedDiskPictures1Click() {
@@ -211,8 +223,21 @@ void PictureCommands::DeleteSelectedDiskPictures1Click() {
         }
     }
     if (!deleted) return;
+    AfterPicturesRemoved();
+}
+
+void PictureCommands::AfterPicturesRemoved() {
     FDisk.Refresh();
     FViewer.ForgetRemovedFile();
+    engine::twebcammanager* manager = FHost.PictureManager();
+    const int current = FHost.CurrentWebcam();
+    if (!manager || current < 1 || current > manager->Count()) return;
+    engine::twebcam* webcam = manager->GetWebcam(current);
+    std::error_code error;
+    if (!webcam || webcam->Folder().empty() || !std::filesystem::equivalent(FDisk.Folder(), webcam->Folder(), error))
+        return;
+    FollowNewestPictureLeft(*webcam);
+    FHost.ShowWebcamInfo();
 }
 
 void PictureCommands::DeleteAllPicturesforcurrentwebcam1Click() {
@@ -233,11 +258,13 @@ void PictureCommands::DeleteAllPicturesforcurrentwebcam1Click() {
             engine::DeleteFilesInFolder(folder, "*.jpg");
             engine::DeleteFilesInFolder(folder, "header.*");
         }
+        FollowNewestPictureLeft(*webcam);
         FDisk.Refresh();
         manager->ClearThumbnail(i);
         FViewer.ClearViewer();
     }
     FViewer.ForgetRemovedFile();
+    FHost.ShowWebcamInfo();
 }
 
 // The picture as shown, saved as a JPEG file; one more try after a failure. The file is

@@ -33,6 +33,8 @@ public:
     virtual void SetWalkButtons(bool firstPrevious, bool nextLast) = 0;
     virtual void SetStatusText(const QString& text) = 0;
     virtual void ProcessMessages() = 0;
+    // The current webcam's panel, filled again.
+    virtual void ShowWebcamInfo() = 0;
     // The movie's file name and compressor choices (the save and compression dialogs).
     virtual media::MovieMakerSetup MovieSetup() = 0;
 };
@@ -78,6 +80,9 @@ private:
     // an empty list.
     std::vector<std::string> SelectedPictures(int noneMessage);
     void CopyOrMoveSelectedPictures(bool move);
+    // Pictures left the "Disque" page's folder: its listing, the view, and the current webcam's
+    // age when that folder is its own.
+    void AfterPicturesRemoved();
     void AviProgress(const std::string& text, bool& abort);
 
     PictureCommandsHost& FHost;

@@ -34,6 +34,8 @@ public:
     virtual int FilterItem() const = 0;  // ComboBox1's item index
     virtual int CurrentWebcam() const = 0;
     virtual void ShowWebcam(int webcam) = 0;
+    // No webcam is current: the enlarged view, the panel and the "Disque" page show none.
+    virtual void ShowNoWebcam() = 0;
     virtual void MarkCurrentWebcam(int webcam) = 0;
     virtual void RedrawWebcamCell(int webcam) = 0;
     // The display map changed: UpdateGridRows and repaint the grid.

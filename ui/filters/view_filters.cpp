@@ -30,8 +30,19 @@ void ViewFilters::ApplyViewFilter() {
 void ViewFilters::ComboBox1Change() {
     const int remembered = host_.CurrentWebcam();
     ApplyViewFilter();
-    if (!HasCell(remembered)) host_.ShowWebcam(manager_.GetCellWebcam(0));
+    if (!HasCell(remembered)) ShowShownWebcam(manager_.GetCellWebcam(0));
     host_.FocusGrid();
+}
+
+void ViewFilters::ReapplyViewFilter(int preferred) {
+    ApplyViewFilter();
+    ShowShownWebcam(HasCell(preferred) ? preferred : manager_.GetCellWebcam(0));
+    if (host_.CurrentWebcam() >= 1) host_.MarkCurrentWebcam(host_.CurrentWebcam());
+}
+
+void ViewFilters::ShowShownWebcam(int webcam) {
+    if (webcam >= 1) host_.ShowWebcam(webcam);
+    else host_.ShowNoWebcam();
 }
 
 void ViewFilters::Timer4Timer() {

@@ -32,6 +32,9 @@ public:
     // Rebuilds the display map from the host's filter item at the current local time.
     void ApplyViewFilter();
     void ComboBox1Change();
+    // After the list was read again or a webcam changed: ApplyViewFilter, then preferred (when it
+    // has a cell, else the first webcam shown, else none) becomes current anew and is marked.
+    void ReapplyViewFilter(int preferred);
     // Every 30 s: the time filters only.
     void Timer4Timer();
 
@@ -44,6 +47,8 @@ public:
 
 private:
     bool HasCell(int webcam) const;
+    // Webcam becomes current; 0 or less (the grid shows none): no webcam is current.
+    void ShowShownWebcam(int webcam);
     void UpdateMotionGauge(std::uint8_t Kind, int Score);
     // Step 2a of both picture events: the current webcam's new picture into the viewer.
     void ShowCurrentPicture(bool stream, const std::string& FileName, engine::twebcampicture* Picture,

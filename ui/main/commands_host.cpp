@@ -120,6 +120,8 @@ void MainCommandsHost::RedrawWebcamCell(int webcam) { form_.RedrawWebcamCell(web
 
 void MainCommandsHost::ApplyViewFilter() { form_.ApplyViewFilter(); }
 
+void MainCommandsHost::ReapplyViewFilter(int preferred) { form_.ReapplyViewFilter(preferred); }
+
 void MainCommandsHost::ShowFavourites() { form_.ShowFavourites(); }
 
 void MainCommandsHost::UpdateStatusGauges() { form_.UpdateStatusGauges(); }

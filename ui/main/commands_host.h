@@ -45,6 +45,7 @@ public:
     void RepaintGrid() override;
     void RedrawWebcamCell(int webcam) override;
     void ApplyViewFilter() override;
+    void ReapplyViewFilter(int preferred) override;
     void ShowFavourites() override;
     void UpdateStatusGauges() override;
     void ShowWebcamInfo() override;

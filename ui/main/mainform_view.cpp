@@ -64,6 +64,11 @@ void Tsupamain::ApplyViewFilter() {
     else GridChanged();
 }
 
+void Tsupamain::ReapplyViewFilter(int preferred) {
+    if (FFilters) FFilters->ReapplyViewFilter(preferred);
+    else GridChanged();
+}
+
 void Tsupamain::Timer4Timer() {
     if (!Closing && FFilters) FFilters->Timer4Timer();
 }
@@ -189,6 +194,15 @@ void Tsupamain::ShowWebcam(int webcam) {
     if (!FSwitch) return;
     FSwitch->ShowWebcam(webcam);
     if (FCurrentWebcam == 0) ShowWebcamInfo();  // none left: the panel shows nobody
+}
+
+// The grid shows no webcam: nothing of the one current before stays on show, and no command
+// on "the selected" webcam acts on a hidden one.
+void Tsupamain::ShowNoWebcam() {
+    if (FSwitch) FSwitch->ShowNoWebcam();
+    FCurrentWebcam = 0;
+    FDisk->OpenWebcamFolder(std::string());
+    ShowWebcamInfo();
 }
 
 void Tsupamain::ShowWebcamInfo() {

@@ -98,6 +98,9 @@ public:
     void UpdateTrayHint();
     // The display map from ComboBox1, then the grid's rows.
     void ApplyViewFilter();
+    // The filter applied to the list as it is now; the current webcam is preferred when shown,
+    // else the first shown one, else none (WebcamCommandsHost::ReapplyViewFilter).
+    void ReapplyViewFilter(int preferred);
     // ComboBox1 on "Mes Favoris", with its change handler.
     void ShowFavourites();
     // ComboBox1 on a filter item, applied (the change handler does not run).
@@ -113,6 +116,7 @@ public:
     // Shared by the hosts below.
     int CurrentWebcam() const override { return FCurrentWebcam; }
     void ShowWebcam(int webcam) override;
+    void ShowNoWebcam() override;
     void MarkCurrentWebcam(int webcam) override;
     void RedrawWebcamCell(int webcam) override;
     void LoadCurrentMotionSettings() override;

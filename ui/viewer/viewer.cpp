@@ -269,16 +269,23 @@ void TViewer::ShowPictureFile(const std::string& fileName, bool withCaption) {
     showsLivePicture_ = false;
     host_.RememberDiskPageState();
     if (withCaption) host_.SetStatusText(Text(65278));
-    long long size = shownFileSize_;
+    long long size = 0;
+    bool loaded = false;
     if (EndsInJpg(fileName)) {
         try {
             std::string bytes = ReadFileBytes(fileName);
             if (withCaption) host_.SetStatusText(Text(65279));
             size = static_cast<long long>(bytes.size());
             viewerJpeg_ = services_.makePicture(std::move(bytes));
+            loaded = true;
         } catch (const std::exception&) {
-            // A file that cannot be read leaves the view as it was.
         }
+    }
+    // A file that is not loaded (gone, unreadable, not a JPEG) leaves the view as it was: its
+    // caption never describes a picture other than the one shown.
+    if (!loaded) {
+        if (withCaption) host_.SetStatusText(Text(65249));
+        return;
     }
     if (!previousFileName_.empty() && previousFileName_ != fileName && services_.compareFiles) {
         host_.LoadCurrentMotionSettings();

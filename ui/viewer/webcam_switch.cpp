@@ -43,13 +43,17 @@ void WebcamSwitch::SetManager(engine::twebcammanager& manager) {
     manager_ = &manager;
 }
 
+void WebcamSwitch::ShowNoWebcam() {
+    LeaveWebcam();
+    host_.SetCurrentWebcam(0);
+    viewer_.ShowNoPicture();
+}
+
 void WebcamSwitch::ShowWebcam(int i) {
     const int count = manager_->Count();
     if (count == 0) {
         // The last webcam went (a delete, another data folder): nothing stays on show of it.
-        LeaveWebcam();
-        host_.SetCurrentWebcam(0);
-        viewer_.ShowNoPicture();
+        ShowNoWebcam();
         return;
     }
     if (host_.CurrentWebcam() > count) host_.SetCurrentWebcam(1);

@@ -45,6 +45,8 @@ public:
     // Makes webcam i current when it is shown in the grid. Without any webcam left, there is no
     // current webcam and the view is cleared.
     void ShowWebcam(int i);
+    // No webcam is current (none left, or the grid shows none): the view is cleared.
+    void ShowNoWebcam();
     // Stores the current webcam's enhancement settings and forgets it; the main window calls it
     // before the webcams are reloaded or replaced.
     void LeaveWebcam();

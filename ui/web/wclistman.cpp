@@ -117,9 +117,11 @@ bool Twclistman::Execute(engine::twebcammanager& manager, engine::TConfigRec& co
     FillWebcamList();
     exec();
     ++Fill;
-    Shown.clear();
     ListBox1->clear();
-    Entries.clear();
+    // The list's entries (both records of each, some 3.4 KB) are given back, not kept as spare
+    // room until the next list: the webcams added hold copies of their own.
+    engine::twebcamstaticlist().swap(Entries);
+    std::vector<std::pair<QString, int>>().swap(Shown);
     config.ListFile = ToRecord(CurrentList);
     Manager = nullptr;
     settings_ = nullptr;

@@ -90,10 +90,7 @@ void WebCommands::Createwebcamfromwebcamlist1Click() {
                                     platform::ProgramFolder());
     }
     if (!added) return;
-    host_.UpdateGridRows();
-    host_.RepaintGrid();
-    host_.ShowWebcam(1);
-    host_.MarkCurrentWebcam(host_.CurrentWebcam());
+    host_.ReapplyViewFilter(1);
 }
 
 void WebCommands::ProxySetup1Click() {
