@@ -3,7 +3,8 @@
 // this process sends the program's main window an X "ping" (_NET_WM_PING) every 10 ms, one at
 // a time, and times the answer. Qt answers pings on the program's main thread, in its event
 // loop, so an answer's delay is the time that thread was busy with something else (a paint,
-// a burst of the engine's calls). The longest delay since Reset is kept. The pings themselves
+// a burst of the engine's calls). The delays since Reset are kept: the longest, and every one
+// for their percentiles (a run of minutes at 100 pings a second keeps some megabytes). The pings themselves
 // cost the program and the X server a little, as any window traffic would.
 // The toolkit sends its answer to the root window for the window manager, which only the
 // client redirecting the root's children receives: on a display without a window manager the
@@ -21,9 +22,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -63,10 +66,22 @@ public:
 
     bool Pinging() const { return thread_.joinable(); }
     void Reset() {
+        std::lock_guard lock(delaysLock_);
         longestUs_ = 0;
         answers_ = 0;
+        delaysUs_.clear();
     }
     double LongestMs() const { return static_cast<double>(longestUs_.load()) / 1000.0; }
+    // The delay that share (0..1) of the answers since Reset did not exceed; 0 without answers.
+    double PercentileMs(double share) {
+        std::lock_guard lock(delaysLock_);
+        if (delaysUs_.empty()) return 0;
+        std::vector<long long> sorted = delaysUs_;
+        const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size()))));
+        std::nth_element(sorted.begin(), at, sorted.end());
+        return static_cast<double>(*at) / 1000.0;
+    }
     long Answers() const { return answers_; }
 
 private:
@@ -128,6 +143,10 @@ private:
             if (!AwaitAnswer(serial)) return;
             const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - sent);
             ++answers_;
+            {
+                std::lock_guard lock(delaysLock_);
+                delaysUs_.push_back(waited.count());
+            }
             for (long long seen = longestUs_; waited.count() > seen && !longestUs_.compare_exchange_weak(seen, waited.count());) {
             }
             std::this_thread::sleep_for(kEvery);
@@ -187,6 +206,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<long long> longestUs_{0};
     std::atomic<long> answers_{0};
+    std::mutex delaysLock_;  // guards delaysUs_
+    std::vector<long long> delaysUs_;
     std::thread thread_;
 };
 

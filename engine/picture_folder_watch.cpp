@@ -20,6 +20,10 @@ bool IsPictureName(std::string_view name) {
 
 }  // namespace
 
+bool PictureFolderWatcher::Concerns(std::string_view name, bool isFolder) const {
+    return !isFolder && IsPictureName(name);
+}
+
 // Never destroyed: a webcam that outlives static destruction may still let go of its watch.
 PictureFolderWatch& PictureFolderWatch::Instance() {
     static PictureFolderWatch* const watch = new PictureFolderWatch;
@@ -79,11 +83,11 @@ void PictureFolderWatch::Dispatch(int watch, std::uint32_t mask, std::string_vie
         EndWatch(watch);
         return;
     }
-    if (!IsPictureName(name) || (mask & IN_ISDIR)) return;  // temporary files, header files, folders
     const auto found = FWatchers.find(watch);
     if (found == FWatchers.end()) return;
     for (PictureFolderWatcher* w : found->second)
-        if (!((mask & IN_MOVED_TO) && w->OwnPictureArrived(name))) w->FolderChanged(false);
+        if (w->Concerns(name, mask & IN_ISDIR) && !((mask & IN_MOVED_TO) && w->OwnPictureArrived(name)))
+            w->FolderChanged(false);
 }
 
 // The folder went away or moved: its watchers must look for it again by its path.
