@@ -1,7 +1,9 @@
 #pragma once
 // How long a program's main thread leaves the display waiting, seen from outside: a thread of
-// this process sends the program's main window an X "ping" (_NET_WM_PING) every 10 ms, one at
-// a time, and times the answer. Qt answers pings on the program's main thread, in its event
+// this process sends the program's main window an X "ping" (_NET_WM_PING) every 10 ms, on a
+// fixed clock whether or not the last one was answered, and times each answer: a ping sent
+// while the thread is busy waits for the end of that work, so the delays show how long and how
+// often the window could not answer. Qt answers pings on the program's main thread, in its event
 // loop, so an answer's delay is the time that thread was busy with something else (a paint,
 // a burst of the engine's calls). The delays since Reset are kept: the longest, and every one
 // for their percentiles (a run of minutes at 100 pings a second keeps some megabytes). The pings themselves
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,47 +131,55 @@ private:
     }
 
     void Run() {
-        for (std::uint32_t serial = 1; !stop_; ++serial) {
-            xcb_client_message_event_t ping{};
-            ping.response_type = XCB_CLIENT_MESSAGE;
-            ping.format = 32;
-            ping.window = window_;
-            ping.type = protocols_;
-            ping.data.data32[0] = ping_;
-            ping.data.data32[1] = serial;
-            ping.data.data32[2] = window_;
-            const auto sent = std::chrono::steady_clock::now();
-            xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
-            xcb_flush(connection_);
-            if (!AwaitAnswer(serial)) return;
-            const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - sent);
-            ++answers_;
-            {
-                std::lock_guard lock(delaysLock_);
-                delaysUs_.push_back(waited.count());
+        using Clock = std::chrono::steady_clock;
+        std::map<std::uint32_t, Clock::time_point> pending;  // pings sent, not answered yet
+        pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        auto next = Clock::now();
+        for (std::uint32_t serial = 1; !stop_;) {
+            if (const auto now = Clock::now(); now >= next) {
+                Ping(serial);
+                pending[serial++] = now;
+                next = std::max(next + kEvery, now);
             }
-            for (long long seen = longestUs_; waited.count() > seen && !longestUs_.compare_exchange_weak(seen, waited.count());) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                const auto answered = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->data.data32[0] == ping_
+                                          ? pending.find(message->data.data32[1])
+                                          : pending.end();
+                if (answered != pending.end()) {
+                    Answered(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - answered->second));
+                    pending.erase(answered);
+                }
+                PassOn(event);
+                std::free(event);
             }
-            std::this_thread::sleep_for(kEvery);
+            if (xcb_connection_has_error(connection_)) return;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            poll(&readable, 1, static_cast<int>(std::clamp<long long>(wait, 0, kEvery.count())));
         }
     }
 
-    // False when the probe goes or the connection broke first.
-    bool AwaitAnswer(std::uint32_t serial) {
-        pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        while (!stop_) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                const bool answer = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
-                                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[0] == ping_ &&
-                                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] == serial;
-                PassOn(event);
-                std::free(event);
-                if (answer) return true;
-            }
-            if (xcb_connection_has_error(connection_)) return false;
-            poll(&readable, 1, 100);
+    void Ping(std::uint32_t serial) {
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window_;
+        ping.type = protocols_;
+        ping.data.data32[0] = ping_;
+        ping.data.data32[1] = serial;
+        ping.data.data32[2] = window_;
+        xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(connection_);
+    }
+
+    void Answered(std::chrono::microseconds waited) {
+        ++answers_;
+        {
+            std::lock_guard lock(delaysLock_);
+            delaysUs_.push_back(waited.count());
         }
-        return false;
+        for (long long seen = longestUs_; waited.count() > seen && !longestUs_.compare_exchange_weak(seen, waited.count());) {
+        }
     }
 
     // What the display does without a window manager: maps and configures as asked.

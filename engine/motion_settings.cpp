@@ -5,6 +5,8 @@
 #include "platform/dispatch.h"
 #include "platform/settings_store.h"
 
+#include <sys/inotify.h>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -82,6 +84,11 @@ private:
     // Under the watch's own lock (Poll): only the flag, never FCacheLock.
     void FolderChanged(bool) override { FChanged = true; }
     bool Concerns(std::string_view, bool) const override { return true; }
+    // The store writes a value under a temporary name renamed into place; a value removed or a
+    // key folder replaced counts as much.
+    std::uint32_t Changes() const override {
+        return IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_CLOSE_WRITE;
+    }
 
     std::mutex FCacheLock;  // guards everything below but FChanged
     std::atomic<bool> FChanged{false};

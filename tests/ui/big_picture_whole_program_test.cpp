@@ -38,8 +38,12 @@ TEST_F(BigPictureWholeProgram, TheWindowAnswersPingsWhileLargePicturesArriveEver
     std::vector<std::string> pictures;
     for (int i = 1; i <= 3; ++i) pictures.push_back(testsupport::ReadFile(made / (std::to_string(i) + ".jpg")));
     ASSERT_GT(pictures[0].size(), 4u << 20) << "a large file";
-    // Served as "current.jpg", the next picture every second.
+    // Served as "current.jpg", the next picture every second. Each has a time of its own, so a
+    // conditional request is never answered "not modified".
     const bench::PictureRotation rotation(nginx_->root(), pictures, 1s);
+    for (int i = 0; i < 3; ++i)
+        fs::last_write_time(nginx_->root() / "frames" / (std::to_string(i) + ".jpg"),
+                            fs::file_time_type::clock::now() - std::chrono::minutes(10 * (i + 1)));
     ServePicture("small.jpg", kRed);
     testsupport::WriteWebcamDefs(dataFolder(), {Url("current.jpg"), Url("small.jpg")}, 1);
 
@@ -57,6 +61,7 @@ TEST_F(BigPictureWholeProgram, TheWindowAnswersPingsWhileLargePicturesArriveEver
     probe.Reset();
     ASSERT_TRUE(waitForRequests(arrived() + 10)) << OvlLog();
     const double p90 = probe.PercentileMs(0.9), longest = probe.LongestMs();
+    Shot("measured");
     const long answers = probe.Answers();
     EXPECT_GT(answers, 50) << "pings answered";
     // Some 2 ms when the main thread has no work that grows with the bytes; a loaded machine
