@@ -86,6 +86,20 @@ bool EndsInJpg(const std::string& fileName) {
     return fileName.size() >= 4 && QString::fromStdString(fileName.substr(fileName.size() - 4)).toUpper() == ".JPG";
 }
 
+// The picture decoded and enhanced as the view shows it; any thread.
+QImage DrawnPicture(const ViewerServices& services, const EnhanceSettings& enhance, engine::twebcampicture& picture) {
+    engine::Bitmap bitmap = services.decode(picture);
+    // The enhancement works on a copy; the picture itself keeps its bytes.
+    if (enhance.on && (enhance.level != 0 || enhance.mix != 0) && services.enhance) {
+        try {
+            services.enhance(bitmap, enhance.level, enhance.mix);
+        } catch (const std::exception&) {
+            bitmap = services.decode(picture);  // too large to enhance: shown as it is
+        }
+    }
+    return ImageOfBitmap(bitmap);
+}
+
 std::string ReadFileBytes(const std::string& path) {
     std::string bytes;
     if (!engine::ReadPictureFile(path, bytes)) throw std::runtime_error("cannot read " + path);
@@ -203,18 +217,7 @@ void TViewer::ForgetRemovedFile() {
     if (!std::filesystem::exists(previousFileName_, error) && !error) ShowNoPicture();
 }
 
-QImage TViewer::Drawn(engine::twebcampicture& picture) const {
-    engine::Bitmap bitmap = services_.decode(picture);
-    // The enhancement works on a copy; the picture itself keeps its bytes.
-    if (Enhance.on && (Enhance.level != 0 || Enhance.mix != 0) && services_.enhance) {
-        try {
-            services_.enhance(bitmap, Enhance.level, Enhance.mix);
-        } catch (const std::exception&) {
-            bitmap = services_.decode(picture);  // too large to enhance: shown as it is
-        }
-    }
-    return ImageOfBitmap(bitmap);
-}
+QImage TViewer::Drawn(engine::twebcampicture& picture) const { return DrawnPicture(services_, Enhance, picture); }
 
 void TViewer::DisplayPicture(engine::twebcampicture* picture, int mode, bool force) {
     QImage image;
@@ -359,16 +362,7 @@ void TViewer::ShowArrivedPictureFile(const std::string& fileName) {
             std::string bytes = ReadFileBytes(arrived->fileName);
             arrived->size = static_cast<long long>(bytes.size());
             arrived->picture = services.makePicture(std::move(bytes));
-            engine::Bitmap bitmap = services.decode(*arrived->picture);
-            const EnhanceSettings& e = arrived->enhance;
-            if (e.on && (e.level != 0 || e.mix != 0) && services.enhance) {
-                try {
-                    services.enhance(bitmap, e.level, e.mix);
-                } catch (const std::exception&) {
-                    bitmap = services.decode(*arrived->picture);  // too large to enhance: shown as it is
-                }
-            }
-            arrived->image = ImageOfBitmap(bitmap);
+            arrived->image = DrawnPicture(services, arrived->enhance, *arrived->picture);
             const PictureSize size = ZoomedSize(arrived->zoom, {arrived->image.width(), arrived->image.height()}, arrived->box);
             if (size.width > 0 && size.height > 0)
                 arrived->scaled = arrived->image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
