@@ -1,10 +1,12 @@
-// A webcam serving a changing 8000 x 8000 picture every second: the real manager, fetch threads
-// and still-picture step (saving mode 254, into a temporary folder) against a local nginx whose
-// picture is replaced every second by the next of three. Meanwhile the main thread runs its
-// event loop, and the longest gap between two of its turns is measured over the run: a picture
-// decoded or compared on the main thread shows as a gap of that length. The anchor is the time
-// libjpeg-turbo, called in-process with its defaults, takes to decode the same picture at full
-// size; the ratio is the longest gap over that time.
+// A webcam serving a changing large picture every second: the real manager, fetch threads and
+// still-picture step (into a temporary folder) against a local nginx whose picture is replaced
+// every second by the next of three. Two cases: an 8000 x 8000 picture in saving mode 254 (many
+// pixels), and a 3000 x 2000 file of some 5 MB (a good camera's full-quality picture: many
+// bytes) in saving mode 0, beside a small webcam. Meanwhile the main thread runs its event
+// loop, and the longest gap between two of its turns is measured over the run: a picture
+// decoded, compared, read or written on the main thread shows as a gap of that length. The
+// anchor is the time libjpeg-turbo, called in-process with its defaults, takes to decode the
+// same picture at full size; the ratio is the longest gap over that time.
 // ORVELLO_BIG_PICTURE_SECONDS changes the 10 s run.
 
 #include <benchmark/benchmark.h>
@@ -35,8 +37,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-constexpr int kSide = 8000;
 constexpr int kPictures = 3;
+
+struct BigCase {
+    const char* source;   // ffmpeg's lavfi source of the pictures
+    const char* quality;  // its -q:v
+    std::uint8_t saveMode;
+    bool smallBeside;     // a small webcam at 1 s too
+};
+// Many pixels: ffmpeg's test pattern. Many bytes: fine noise over it at high quality.
+const BigCase kManyPixels{"testsrc=size=8000x8000:rate=1", "4", engine::kSaveOnMotion, false};
+const BigCase kManyBytes{"testsrc2=s=3000x2000,noise=alls=100:allf=t+u", "2", engine::kSaveEvery, true};
 
 std::chrono::seconds RunLength() {
     const char* text = std::getenv("ORVELLO_BIG_PICTURE_SECONDS");
@@ -97,7 +108,7 @@ private:
     std::thread thread_;
 };
 
-void BM_BigPicture(benchmark::State& state) {
+void RunBigCase(benchmark::State& state, const BigCase& bigCase) {
     if (testsupport::FindProgram("nginx").empty() || testsupport::FindProgram("ffmpeg").empty()) {
         state.SkipWithError("needs nginx and ffmpeg");
         return;
@@ -110,8 +121,7 @@ void BM_BigPicture(benchmark::State& state) {
     fs::create_directories(made);
     const auto ffmpeg = testsupport::RunProgram(
         {"ffmpeg", "-hide_banner", "-nostdin", "-stats_period", "1", "-f", "lavfi", "-i",
-         "testsrc=size=" + std::to_string(kSide) + "x" + std::to_string(kSide) + ":rate=1", "-frames:v",
-         std::to_string(kPictures), "-q:v", "4", (made / "%d.jpg").string()});
+         bigCase.source, "-frames:v", std::to_string(kPictures), "-q:v", bigCase.quality, (made / "%d.jpg").string()});
     std::vector<fs::path> served;
     for (int i = 1; i <= kPictures; ++i) served.push_back(made / (std::to_string(i) + ".jpg"));
     if (ffmpeg.exit_code != 0 || !fs::exists(served.back())) {
@@ -119,6 +129,15 @@ void BM_BigPicture(benchmark::State& state) {
         return;
     }
     fs::copy_file(served[0], nginx.root() / "big.jpg");
+    if (bigCase.smallBeside) {
+        const auto small = testsupport::RunProgram({"ffmpeg", "-loglevel", "error", "-nostdin", "-f", "lavfi", "-i",
+                                                    "testsrc2=s=320x240", "-frames:v", "1",
+                                                    (nginx.root() / "small.jpg").string()});
+        if (small.exit_code != 0) {
+            state.SkipWithError(("ffmpeg could not make the small picture: " + small.err).c_str());
+            return;
+        }
+    }
     const std::string firstBytes = testsupport::ReadFile(served[0]);
     const auto data = temp.path() / "data";
     fs::create_directories(data);
@@ -137,18 +156,22 @@ void BM_BigPicture(benchmark::State& state) {
             ++pictures;
             saved += file.empty() ? 0 : 1;
         };
-        auto rec = engine::ZeroRecord<engine::TWebcamDefRec>();
-        rec.PictureURL = nginx.Url("/big.jpg");
-        rec.Name = "big";
-        rec.Refresh = 1;
-        rec.Enabled = 1;
-        rec.SaveMode = engine::kSaveOnMotion;
-        manager->AppendWebcam(rec, engine::ZeroRecord<engine::TWebcamDef1Rec>(), false);
+        const auto add = [&](const char* name, const char* path) {
+            auto rec = engine::ZeroRecord<engine::TWebcamDefRec>();
+            rec.PictureURL = nginx.Url(path);
+            rec.Name = name;
+            rec.Refresh = 1;
+            rec.Enabled = 1;
+            rec.SaveMode = bigCase.saveMode;
+            manager->AppendWebcam(rec, engine::ZeroRecord<engine::TWebcamDef1Rec>(), false);
+        };
+        add("big", "/big.jpg");
+        if (bigCase.smallBeside) add("small", "/small.jpg");
 
         PictureChanger changer(nginx.root(), served);
         // Starting the threads sleeps on purpose (10 ms between them): the run is measured from
         // the first turn on.
-        manager->StartWebcam(1);
+        for (int i = 1; i <= manager->Count(); ++i) manager->StartWebcam(i);
         Clock::duration longest{};
         Clock::time_point last = Clock::now();
         const auto end = last + RunLength();
@@ -175,6 +198,10 @@ void BM_BigPicture(benchmark::State& state) {
     }
 }
 
+void BM_BigPicture(benchmark::State& state) { RunBigCase(state, kManyPixels); }
+void BM_LargeFileEverySecond(benchmark::State& state) { RunBigCase(state, kManyBytes); }
+
 BENCHMARK(BM_BigPicture)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LargeFileEverySecond)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

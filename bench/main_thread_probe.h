@@ -1,9 +1,12 @@
 #pragma once
 // How long a program's main thread leaves the display waiting, seen from outside: a thread of
-// this process sends the program's main window an X "ping" (_NET_WM_PING) every 10 ms, one at
-// a time, and times the answer. Qt answers pings on the program's main thread, in its event
+// this process sends the program's main window an X "ping" (_NET_WM_PING) every 10 ms, on a
+// fixed clock whether or not the last one was answered, and times each answer: a ping sent
+// while the thread is busy waits for the end of that work, so the delays show how long and how
+// often the window could not answer. Qt answers pings on the program's main thread, in its event
 // loop, so an answer's delay is the time that thread was busy with something else (a paint,
-// a burst of the engine's calls). The longest delay since Reset is kept. The pings themselves
+// a burst of the engine's calls). The delays since Reset are kept: the longest, and every one
+// for their percentiles (a run of minutes at 100 pings a second keeps some megabytes). The pings themselves
 // cost the program and the X server a little, as any window traffic would.
 // The toolkit sends its answer to the root window for the window manager, which only the
 // client redirecting the root's children receives: on a display without a window manager the
@@ -20,10 +23,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace bench {
 
@@ -63,10 +69,22 @@ public:
 
     bool Pinging() const { return thread_.joinable(); }
     void Reset() {
+        std::lock_guard lock(delaysLock_);
         longestUs_ = 0;
         answers_ = 0;
+        delaysUs_.clear();
     }
     double LongestMs() const { return static_cast<double>(longestUs_.load()) / 1000.0; }
+    // The delay that share (0..1) of the answers since Reset did not exceed; 0 without answers.
+    double PercentileMs(double share) {
+        std::lock_guard lock(delaysLock_);
+        if (delaysUs_.empty()) return 0;
+        std::vector<long long> sorted = delaysUs_;
+        const auto at = sorted.begin() + static_cast<std::ptrdiff_t>(
+                                             std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size()))));
+        std::nth_element(sorted.begin(), at, sorted.end());
+        return static_cast<double>(*at) / 1000.0;
+    }
     long Answers() const { return answers_; }
 
 private:
@@ -113,43 +131,55 @@ private:
     }
 
     void Run() {
-        for (std::uint32_t serial = 1; !stop_; ++serial) {
-            xcb_client_message_event_t ping{};
-            ping.response_type = XCB_CLIENT_MESSAGE;
-            ping.format = 32;
-            ping.window = window_;
-            ping.type = protocols_;
-            ping.data.data32[0] = ping_;
-            ping.data.data32[1] = serial;
-            ping.data.data32[2] = window_;
-            const auto sent = std::chrono::steady_clock::now();
-            xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
-            xcb_flush(connection_);
-            if (!AwaitAnswer(serial)) return;
-            const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - sent);
-            ++answers_;
-            for (long long seen = longestUs_; waited.count() > seen && !longestUs_.compare_exchange_weak(seen, waited.count());) {
+        using Clock = std::chrono::steady_clock;
+        std::map<std::uint32_t, Clock::time_point> pending;  // pings sent, not answered yet
+        pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
+        auto next = Clock::now();
+        for (std::uint32_t serial = 1; !stop_;) {
+            if (const auto now = Clock::now(); now >= next) {
+                Ping(serial);
+                pending[serial++] = now;
+                next = std::max(next + kEvery, now);
             }
-            std::this_thread::sleep_for(kEvery);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const auto* message = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                const auto answered = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE && message->data.data32[0] == ping_
+                                          ? pending.find(message->data.data32[1])
+                                          : pending.end();
+                if (answered != pending.end()) {
+                    Answered(std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - answered->second));
+                    pending.erase(answered);
+                }
+                PassOn(event);
+                std::free(event);
+            }
+            if (xcb_connection_has_error(connection_)) return;
+            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
+            poll(&readable, 1, static_cast<int>(std::clamp<long long>(wait, 0, kEvery.count())));
         }
     }
 
-    // False when the probe goes or the connection broke first.
-    bool AwaitAnswer(std::uint32_t serial) {
-        pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
-        while (!stop_) {
-            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-                const bool answer = (event->response_type & 0x7F) == XCB_CLIENT_MESSAGE &&
-                                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[0] == ping_ &&
-                                    reinterpret_cast<xcb_client_message_event_t*>(event)->data.data32[1] == serial;
-                PassOn(event);
-                std::free(event);
-                if (answer) return true;
-            }
-            if (xcb_connection_has_error(connection_)) return false;
-            poll(&readable, 1, 100);
+    void Ping(std::uint32_t serial) {
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = window_;
+        ping.type = protocols_;
+        ping.data.data32[0] = ping_;
+        ping.data.data32[1] = serial;
+        ping.data.data32[2] = window_;
+        xcb_send_event(connection_, 0, window_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(connection_);
+    }
+
+    void Answered(std::chrono::microseconds waited) {
+        ++answers_;
+        {
+            std::lock_guard lock(delaysLock_);
+            delaysUs_.push_back(waited.count());
         }
-        return false;
+        for (long long seen = longestUs_; waited.count() > seen && !longestUs_.compare_exchange_weak(seen, waited.count());) {
+        }
     }
 
     // What the display does without a window manager: maps and configures as asked.
@@ -187,6 +217,8 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<long long> longestUs_{0};
     std::atomic<long> answers_{0};
+    std::mutex delaysLock_;  // guards delaysUs_
+    std::vector<long long> delaysUs_;
     std::thread thread_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The served picture of a load run with changing pictures: distinct pictures in turn, each put
-// in place by an atomic rename every 100 ms, so that nginx always serves a whole one. The
+// in place by an atomic rename every period (100 ms unless told), so that nginx always serves
+// a whole one. The
 // pictures are only kept as files.
 
 #include <chrono>
@@ -20,8 +21,9 @@ public:
     static constexpr std::chrono::milliseconds kSwapPeriod{100};
 
     // Serves root / "current.jpg".
-    PictureRotation(const std::filesystem::path& root, const std::vector<std::string>& pictures)
-        : current_(root / "current.jpg") {
+    PictureRotation(const std::filesystem::path& root, const std::vector<std::string>& pictures,
+                    std::chrono::milliseconds period = kSwapPeriod)
+        : current_(root / "current.jpg"), period_(period) {
         for (std::size_t i = 0; i < pictures.size(); ++i) {
             frames_.push_back(root / "frames" / (std::to_string(i) + ".jpg"));
             testsupport::WriteFile(frames_.back(), pictures[i]);
@@ -51,11 +53,12 @@ private:
     }
     void Run() {
         std::unique_lock hold(lock_);
-        for (std::size_t i = 1; !wake_.wait_for(hold, kSwapPeriod, [this] { return stop_; }); ++i)
+        for (std::size_t i = 1; !wake_.wait_for(hold, period_, [this] { return stop_; }); ++i)
             Show(i % frames_.size());
     }
 
     std::filesystem::path current_;
+    const std::chrono::milliseconds period_;
     std::vector<std::filesystem::path> frames_;
     double averageBytes_ = 0;
     std::mutex lock_;  // guards stop_

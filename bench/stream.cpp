@@ -170,9 +170,9 @@ int RunAll() {
     std::printf("ffmpeg -threads 1: full size %.3f ms/frame, quarter size (-lowres 2) %.3f ms/frame (%ld frames)\n",
                 full.MsPerFrame(), quarter.MsPerFrame(), quarter.frames);
     const double q = quarter.MsPerFrame();
-    std::printf("targets: CPU per frame <= 0.5 ms (mode 255 %.3f, mode 254 %.3f) and <= 1.0 x ffmpeg's quarter-size "
-                "decode\n",
-                none.MsPerFrame(), motion.MsPerFrame());
+    std::printf("targets: CPU per frame <= 1.0 x ffmpeg's quarter-size decode of the same frames (mode 255 %.3f ms, "
+                "mode 254 %.3f ms, against %.3f ms)\n",
+                none.MsPerFrame(), motion.MsPerFrame(), q);
     std::printf("ratio cpu_per_frame / ffmpeg_quarter_decode_cpu_per_frame: %.2f (mode 255), %.2f (mode 254)\n",
                 q > 0 ? none.MsPerFrame() / q : 0, q > 0 ? motion.MsPerFrame() / q : 0);
     return 0;

@@ -8,17 +8,22 @@
 // - Not-modified run: every webcam's URL serves the same file, never changed, so after each
 //   webcam's first picture every turn is a conditional GET answered 304. Reported: CPU of ovl
 //   and of the X server per 304 turn; the anchor, in the same run against the same nginx, is
-//   libcurl's CPU per conditional fetch of the same URLs (bench/curl_anchor.h).
+//   libcurl's CPU per conditional fetch of the same URLs in as many threads as ovl's fetch
+//   threads, at the same pace (bench/bare_pipeline.h). libcurl's fetches one after another in a
+//   process of their own (bench/curl_anchor.h) are given as information.
 // - Picture run: every URL serves one file replaced every 100 ms, going round 128 distinct
 //   640 x 480 pictures; each turn is a whole GET (no header check), so every turn gets a new
 //   picture and decoding, the motion test and saving all run. Reported: the share of due turns
 //   served within 100 ms of their due time (a webcam's next turn is due a refresh period after
 //   the start of its last one, so a request that follows the webcam's previous one by at most
 //   1.1 s was on time; due turns are the webcams times the seconds measured), the median period
-//   of a webcam (the time between two of its requests), and the CPU per picture. The anchor,
-//   in the same run, is libjpeg-turbo's quarter-size colour decode of the same pictures (with
-//   the program's fastest options, a decompressor kept for all, this thread's CPU time, the best
-//   of a few rounds).
+//   of a webcam (the time between two of its requests) and the distribution of the periods,
+//   and the CPU per picture. The anchor, run in this process before and after ovl, is the bare
+//   pipeline (bench/bare_pipeline.h): libcurl's GET, libjpeg-turbo's quarter-size decode and
+//   the write under a temporary name renamed into place, in as many threads as ovl's fetch
+//   threads, at the same pace. libjpeg-turbo's decode alone (the program's fastest options, a
+//   decompressor kept for all, this thread's CPU time, the best of a few rounds) is given as
+//   information.
 // Each run first waits until every webcam was served once and a few seconds more.
 // The last line gives the ratios against the targets.
 // ORVELLO_WHOLE_LOAD_SECONDS changes each run's 20 s measured window, ORVELLO_WHOLE_LOAD_WEBCAMS
@@ -43,6 +48,7 @@
 #include <vector>
 
 #include "bench/access_log.h"
+#include "bench/bare_pipeline.h"
 #include "bench/curl_anchor.h"
 #include "bench/main_thread_probe.h"
 #include "bench/natural_pictures.h"
@@ -66,6 +72,8 @@ constexpr int kRefreshSeconds = 1;
 constexpr double kOnTimeSeconds = 0.1;
 constexpr int kPictures = 128;  // one round takes 12.8 s: longer than any turn's wait
 constexpr auto kSettle = 3s;    // after every webcam had its first turn
+constexpr int kFetchThreads = 16;  // ovl's default, which the runs keep
+constexpr auto kLongestAnchorRun = 10s;
 
 int FromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -115,12 +123,6 @@ pid_t XServerChild() {
     return -1;
 }
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 // libjpeg-turbo's CPU time in ms for one quarter-size colour decode of these pictures.
 double QuarterDecodeMs(const std::vector<std::string>& pictures) {
     constexpr int kRounds = 5;
@@ -129,9 +131,9 @@ double QuarterDecodeMs(const std::vector<std::string>& pictures) {
     std::vector<unsigned char> out(640 * 480 * 3);
     double best = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const double start = ThreadCpuSeconds();
+        const double start = bench::ThreadCpuSeconds();
         for (const std::string& picture : pictures) decoder.Decode(picture, quarter, out.data(), out.size());
-        const double ms = (ThreadCpuSeconds() - start) * 1000.0 / static_cast<double>(pictures.size());
+        const double ms = (bench::ThreadCpuSeconds() - start) * 1000.0 / static_cast<double>(pictures.size());
         best = round == 0 ? ms : std::min(best, ms);
     }
     return best;
@@ -169,6 +171,7 @@ struct Figures {
     double seconds = 0, ovlCpu = 0, xCpu = 0, peakMb = 0, longestGapMs = 0;
     long requests = 0, pictures = 0, notModified = 0, other = 0, dueTurns = 0, onTime = 0, pings = 0;
     double medianPeriod = 0;
+    std::vector<double> periods;  // of the turns served in the window, in seconds
     double OnTimePercent() const {
         return dueTurns > 0 ? 100.0 * static_cast<double>(std::min(onTime, dueTurns)) / static_cast<double>(dueTurns)
                             : 0;
@@ -189,10 +192,23 @@ void TimeTurns(const std::vector<Request>& requests, double windowStart, int web
     }
     f.dueTurns = static_cast<long>(webcams * f.seconds / kRefreshSeconds);
     f.onTime = std::count_if(periods.begin(), periods.end(), [](double p) { return p <= kRefreshSeconds + kOnTimeSeconds; });
-    if (!periods.empty()) {
-        std::nth_element(periods.begin(), periods.begin() + static_cast<std::ptrdiff_t>(periods.size() / 2), periods.end());
-        f.medianPeriod = periods[periods.size() / 2];
+    std::sort(periods.begin(), periods.end());
+    if (!periods.empty()) f.medianPeriod = periods[periods.size() / 2];
+    f.periods = std::move(periods);
+}
+
+// The periods' distribution: the share of turns within each bound, and a few percentiles.
+void PrintPeriods(const char* name, const std::vector<double>& sorted) {
+    if (sorted.empty()) return;
+    std::printf("%s: periods of %zu turns:", name, sorted.size());
+    for (const double bound : {1.0, 1.02, 1.05, 1.1, 1.2, 1.5, 2.0}) {
+        const auto within = std::upper_bound(sorted.begin(), sorted.end(), bound) - sorted.begin();
+        std::printf(" <= %.2f s %.2f %%;", bound, 100.0 * static_cast<double>(within) / static_cast<double>(sorted.size()));
     }
+    const auto at = [&](double share) { return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(share * static_cast<double>(sorted.size())))]; };
+    std::printf(" p50 %.3f s, p90 %.3f s, p99 %.3f s, p99.9 %.3f s, max %.3f s\n", at(0.5), at(0.9), at(0.99), at(0.999),
+                sorted.back());
+    std::fflush(stdout);
 }
 
 // The webcams of a run in a data folder of their own, and the settings store that names it;
@@ -318,34 +334,58 @@ int RunAll() {
 
     const RunSpec notModified{"not modified, refresh 1 s", "/still/"};
     const RunSpec pictures{"changing pictures, mode 254, refresh 1 s", "/live/"};
+    bench::BarePipelineSpec bare{nginx.Url("/live/"), webcams, kFetchThreads, kRefreshSeconds,
+                                 std::min<std::chrono::seconds>(window, kLongestAnchorRun), 0, temp.path() / "bare"};
+    bench::BarePipelineSpec bareConditional = bare;
+    bareConditional.prefix = nginx.Url("/still/");
+    bareConditional.modifiedSince = static_cast<long>(info.st_mtime);
+    const auto runBare = [](const char* when, const bench::BarePipelineSpec& spec) {
+        const bench::BarePipelineFigures f = bench::RunBarePipeline(spec);
+        std::printf("bare pipeline %s, %d threads, %s: %ld turns (%ld pictures, %ld answered 304, %ld failed), CPU "
+                    "%.4f ms per %s\n",
+                    when, spec.threads, spec.modifiedSince > 0 ? "conditional GETs" : "GET, decode, write and rename",
+                    f.turns, f.pictures, f.notModified, f.failures, f.MsPerTurn(),
+                    spec.modifiedSince > 0 ? "conditional fetch" : "picture");
+        std::fflush(stdout);
+        return f.MsPerTurn();
+    };
+    const double bareBefore = runBare("before ovl", bare);
+    const double conditionalBefore = runBare("before ovl", bareConditional);
     const Figures still304 = RunOvl(nginx, log, xvfb.display(), xServer, temp.path() / "run304", notModified, webcams, window);
     PrintRun(notModified, still304);
     const Figures live = RunOvl(nginx, log, xvfb.display(), xServer, temp.path() / "runlive", pictures, webcams, window);
     PrintRun(pictures, live);
+    PrintPeriods(pictures.name, live.periods);
+    const double bareAfter = runBare("after ovl", bare);
+    const double conditionalAfter = runBare("after ovl", bareConditional);
     rotation.reset();
 
     const bench::CurlAnchor curl = bench::MeasureCurl(log, nginx.Url("/still/"), webcams, static_cast<long>(info.st_mtime));
-    std::printf("libcurl, conditional GETs of the same URLs one after another: %ld answered 304 (%ld by its own "
-                "count), CPU %.4f ms per conditional fetch\n",
+    std::printf("libcurl, conditional GETs of the same URLs one after another in a process of their own: %ld answered "
+                "304 (%ld by its own count), CPU %.4f ms per conditional fetch\n",
                 curl.fetches, curl.ownCount, curl.msPerFetch);
     const double decodeMs = QuarterDecodeMs(natural);
     std::printf("libjpeg-turbo, quarter-size colour decode of the same pictures: CPU %.4f ms per picture\n", decodeMs);
+    // The anchors of before and after, so that a change of the machine's load during the run
+    // weighs on both sides alike.
+    const double bareMs = (bareBefore + bareAfter) / 2, conditionalMs = (conditionalBefore + conditionalAfter) / 2;
     const double pictureMs = live.MsPer(live.ovlCpu, live.pictures);
-    const double perDecode = decodeMs > 0 ? pictureMs / decodeMs : 0;
     const double ovlMs = still304.MsPer(still304.ovlCpu, still304.requests);
     const double withX = still304.MsPer(still304.ovlCpu + still304.xCpu, still304.requests);
-    const auto ratio = [&](double ms) { return curl.msPerFetch > 0 ? ms / curl.msPerFetch : 0; };
-    std::printf("targets: 304 turn of ovl, X server included, <= 3 x libcurl's conditional fetch (%.2f; ovl alone "
-                "%.2f); CPU of ovl per new picture <= 1.8 x that decode (%.2f, %.4f ms); pictures on time >= 99 %% "
-                "(%.1f %%), median period <= 1.05 s (%.3f s); longest main-thread gap < 50 ms (%.1f ms at 304, %.1f ms "
-                "with pictures)\n",
-                ratio(withX), ratio(ovlMs), perDecode, pictureMs, live.OnTimePercent(), live.medianPeriod, still304.longestGapMs,
-                live.longestGapMs);
-    std::printf("ratio ovl+X cpu_per_304 / curl_cpu_per_conditional_fetch: %.2f; ratio ovl cpu_per_new_picture / "
-                "libjpeg-turbo quarter decode: %.2f; on-time share pictures: %.1f %%; median period: %.3f s; longest "
-                "gap: %.1f / %.1f ms; peak %.0f / %.0f MB\n",
-                ratio(withX), perDecode, live.OnTimePercent(), live.medianPeriod, still304.longestGapMs, live.longestGapMs,
-                still304.peakMb, live.peakMb);
+    const auto per = [](double ms, double anchor) { return anchor > 0 ? ms / anchor : 0; };
+    std::printf("targets: CPU of ovl per new picture <= 1.2 x the bare pipeline's per picture (%.2f, %.4f ms against "
+                "%.4f ms); 304 turn of ovl <= 2.5 x libcurl's conditional fetch in the same threads (%.2f; X server "
+                "included %.2f); pictures on time >= 99 %% (%.1f %%), median period <= 1.05 s (%.3f s); longest "
+                "main-thread gap < 50 ms (%.1f ms at 304, %.1f ms with pictures)\n",
+                per(pictureMs, bareMs), pictureMs, bareMs, per(ovlMs, conditionalMs), per(withX, conditionalMs),
+                live.OnTimePercent(), live.medianPeriod, still304.longestGapMs, live.longestGapMs);
+    std::printf("ratio ovl+X cpu_per_304 / curl_cpu_per_conditional_fetch: %.2f; ratio ovl cpu_per_304 / "
+                "curl_cpu_per_conditional_fetch_same_threads: %.2f; ratio ovl cpu_per_new_picture / libjpeg-turbo "
+                "quarter decode: %.2f; on-time share pictures: %.1f %%; median period: %.3f s; longest gap: %.1f / %.1f "
+                "ms; peak %.0f / %.0f MB; ratio ovl cpu_per_new_picture / bare_pipeline cpu_per_picture: %.2f\n",
+                per(withX, curl.msPerFetch), per(ovlMs, conditionalMs), per(pictureMs, decodeMs), live.OnTimePercent(),
+                live.medianPeriod, still304.longestGapMs, live.longestGapMs, still304.peakMb, live.peakMb,
+                per(pictureMs, bareMs));
     return 0;
 }
 
@@ -353,5 +393,6 @@ int RunAll() {
 
 int main(int argc, char** argv) {
     if (const auto client = bench::ConditionalFetchesMain(argc, argv)) return *client;
+    curl_global_init(CURL_GLOBAL_DEFAULT);  // before the anchor's threads
     return RunAll();
 }

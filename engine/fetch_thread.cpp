@@ -5,6 +5,7 @@
 #include "platform/regular_file.h"
 #include "engine/new_picture.h"
 #include "engine/new_picture_preparation.h"
+#include "engine/new_picture_write_ahead.h"
 #include "engine/picture_request.h"
 #include "engine/timestamp.h"
 #include "engine/webcam.h"
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -327,12 +329,19 @@ void treadthread::Newpic(twebcam& webcam) {
     if (!webcam.FRunning || !FSettings->newPicture) return;
     PictureVerdict verdict = PictureVerdict::Taken;
     try {
-        // The decoding and the motion test need nothing of the main thread: done here first.
+        // The picture's road: prepared here (decoded, motion-tested, thumbnailed), its file
+        // written ahead when it will be saved, then handed over: the main thread decides, names
+        // the file and reports, while this thread goes on with its next webcam.
         PreparedPicture prepared = PrepareStillPicture(webcam, FBuffer);
+        if (prepared.Verdict == PictureVerdict::Taken) {
+            WriteStillPictureAhead(webcam, FBuffer, prepared);
+            HandOverPicture(webcam, std::move(prepared));
+            FAnswered = true;
+            return;
+        }
+        // Bytes refused: the step sees them in a call of their own, and the turn goes on here.
         Synchronize([&] {
             verdict = FSettings->newPicture(webcam, FBuffer, FPictureFileName, &prepared);
-            // A picture taken ends the turn: the webcam is let go and rescheduled in this same
-            // call, right after the step, where a call of its own would follow it.
             if (verdict == PictureVerdict::Taken) LetGoOnMain(webcam);
         });
     } catch (...) {
@@ -345,6 +354,20 @@ void treadthread::Newpic(twebcam& webcam) {
     // Bytes that are no picture must be fetched again next time, not answered with 304.
     if (!FFolder.empty()) std::remove((FFolder + "header.txt").c_str());
     if (FHttpTurn) PictureFailed(webcam, RefusalText(verdict));
+}
+
+void treadthread::HandOverPicture(twebcam& webcam, PreparedPicture prepared) {
+    // Everything the step needs, owned by the call: the buffer goes with it (the next turn
+    // starts a new one, reserved at the reply's length).
+    struct Picture {
+        std::string bytes;
+        std::string fileName;
+        PreparedPicture prepared;
+    };
+    auto picture = std::make_shared<Picture>(Picture{std::exchange(FBuffer, {}), FPictureFileName, std::move(prepared)});
+    HandOver(webcam, [settings = FSettings, &webcam, picture] {
+        settings->newPicture(webcam, picture->bytes, picture->fileName, &picture->prepared);
+    });
 }
 
 void treadthread::SetStatus(twebcam& webcam, std::uint8_t status) {
@@ -372,7 +395,11 @@ void treadthread::DoHeader(const std::string& Field, const std::string& Value) {
     if (Upper(Field) == "CONTENT-LENGTH") {
         std::size_t length = 0;
         const auto [end, ec] = std::from_chars(Value.data(), Value.data() + Value.size(), length);
-        if (ec == std::errc() && end == Value.data() + Value.size()) FContentLength = length;
+        if (ec == std::errc() && end == Value.data() + Value.size()) {
+            FContentLength = length;
+            // The body then comes into one block; a larger one is refused as it arrives.
+            if (length <= kKeptBufferBytes) FBuffer.reserve(length);
+        }
     }
 }
 

@@ -10,7 +10,8 @@
 // Threads: the turn, the HTTP component and the inactivity watch run on the worker's thread;
 // its loop fires the watch inside a request's wait. InterruptRequest and ThreadTerminated run
 // on the main thread; the first reaches the request only through the component's interrupt
-// handle. Every result goes to the main thread through Synchronize.
+// handle. Every result goes to the main thread through Synchronize, except a picture: it is
+// handed over without a wait (HandOver), and its step lets go of the webcam.
 
 #include "engine/picture_folder.h"
 #include "engine/picture_request.h"
@@ -101,6 +102,8 @@ private:
     // A webcam that got neither a picture nor a not-modified answer waits a little.
     void PostponeUnanswered(twebcam& webcam);
     void Newpic(twebcam& webcam);
+    // Hands the picture of the turn to the main thread's step, which lets go of the webcam.
+    void HandOverPicture(twebcam& webcam, PreparedPicture prepared);
     void LoadOldHeader(twebcam& webcam, const std::string& file);
     void SetStatus(twebcam& webcam, std::uint8_t status);
     void LogError(const twebcam& webcam, const std::string& prefix, const std::string& text);

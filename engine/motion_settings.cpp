@@ -1,15 +1,15 @@
 #include "engine/motion_settings.h"
 
+#include "engine/picture_folder_watch.h"
 #include "engine/regconfig.h"
+#include "platform/dispatch.h"
 #include "platform/settings_store.h"
 
-#include <sys/stat.h>
+#include <sys/inotify.h>
 
-#include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <ctime>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,29 +18,8 @@ namespace {
 
 bool InRange(std::int32_t v) { return v >= kMotionSettingMin && v <= kMotionSettingMax; }
 
-// A folder as the file system describes it: any entry made, removed or renamed in it changes
-// its times, and a folder put in its place has another inode.
-struct FolderState {
-    std::uint64_t inode = 0;
-    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0, changedSeconds = 0, changedNanoseconds = 0;
-    bool operator==(const FolderState&) const = default;
-};
-
-std::vector<std::optional<FolderState>> FolderStates(const std::vector<std::string>& folders) {
-    std::vector<std::optional<FolderState>> states;
-    for (const std::string& folder : folders) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-            states.push_back(FolderState{st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_ctim.tv_sec,
-                                         st.st_ctim.tv_nsec});
-        else
-            states.push_back(std::nullopt);
-    }
-    return states;
-}
-
 // The settings root and every folder below it down to the key's own: the value is found by
-// listing them, so they tell whether it may be found elsewhere now or hold other bytes.
+// listing them, so a change in any of them may change what is found.
 std::vector<std::string> FolderChain(const std::string& root, const std::string& keyFolder) {
     std::vector<std::string> chain{root};
     for (std::size_t at = keyFolder.find('/', root.size() + 1); at != std::string::npos;
@@ -50,25 +29,79 @@ std::vector<std::string> FolderChain(const std::string& root, const std::string&
     return chain;
 }
 
-// A folder's times count only in whole clock ticks: one modified within the last second may
-// change again without new times. Such a state is not trusted to tell a later change; an older
-// one is, since any change gives it the time of now.
-bool Settled(const std::vector<std::optional<FolderState>>& states) {
-    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-    return std::all_of(states.begin(), states.end(), [now](const std::optional<FolderState>& state) {
-        return state && state->modifiedSeconds < now - 1;
-    });
-}
+// The global settings as last read, kept until the folder watch tells of a change in one of the
+// folders they were found through, or the program writes them: every new picture's motion test
+// asks for them, on the fetch threads and the main thread, and finding them in the store lists
+// three folders.
+class GlobalSettingsCache final : private PictureFolderWatcher {
+public:
+    TMotionSettingsRec Read() {
+        // The notices are read on the main thread only, whose watchers they may tell; another
+        // thread takes what was kept as of the main thread's last look (its results are checked
+        // there against the settings of that time).
+        if (platform::IsMainThread()) PictureFolderWatch::Instance().Poll();
+        std::lock_guard lock(FCacheLock);
+        const std::string root = platform::SettingsKey::Root().string();
+        if (FKept && !FChanged && FRoot == root) return FRec;
+        Forget();
+        TMotionSettingsRec rec = DefaultMotionSettings();
+        try {
+            const platform::SettingsKey key(kSettingsKey, false);
+            // Watched before the value is read, so that a change during the read is noticed.
+            FChanged = false;
+            bool watched = true;
+            for (const std::string& folder : FolderChain(root, key.folder().string())) {
+                const int watch = PictureFolderWatch::Instance().Add(folder, *this);
+                if (watch < 0) watched = false;
+                else FWatches.push_back(watch);
+            }
+            const auto bytes = key.ReadBinary(kMotionSettingsValue);
+            if (bytes && bytes->size() <= sizeof rec) std::memcpy(&rec, bytes->data(), bytes->size());
+            rec = ValidMotionSettings(rec);
+            // Kept only while every folder is watched; else read every time.
+            if (watched) {
+                FRoot = root;
+                FRec = rec;
+                FKept = true;
+            }
+        } catch (const platform::SettingsError&) {
+            // No key yet: the defaults.
+        }
+        return rec;
+    }
 
-// The global settings as last read, kept while none of the folders they were found through
-// changed: every new picture's motion test asks for them, on the fetch threads and the main
-// thread, and finding them in the store lists three folders.
-struct GlobalSettingsCache {
-    std::string root;  // empty: nothing kept
-    std::vector<std::string> chain;
-    std::vector<std::optional<FolderState>> folders;
-    TMotionSettingsRec rec{};
+    // Main thread, after the program wrote them.
+    void Changed() { FChanged = true; }
+
+private:
+    // Under FCacheLock.
+    void Forget() {
+        FKept = false;
+        for (const int watch : FWatches) PictureFolderWatch::Instance().Remove(watch, *this);
+        FWatches.clear();
+    }
+
+    // Under the watch's own lock (Poll): only the flag, never FCacheLock.
+    void FolderChanged(bool) override { FChanged = true; }
+    bool Concerns(std::string_view, bool) const override { return true; }
+    // The store writes a value under a temporary name renamed into place; a value removed or a
+    // key folder replaced counts as much.
+    std::uint32_t Changes() const override {
+        return IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_CLOSE_WRITE;
+    }
+
+    std::mutex FCacheLock;  // guards everything below but FChanged
+    std::atomic<bool> FChanged{false};
+    bool FKept = false;
+    std::string FRoot;
+    std::vector<int> FWatches;
+    TMotionSettingsRec FRec{};
 };
+
+GlobalSettingsCache& Cache() {
+    static GlobalSettingsCache* const cache = new GlobalSettingsCache;  // watched to the end
+    return *cache;
+}
 
 }  // namespace
 
@@ -92,33 +125,13 @@ TMotionSettingsRec ValidMotionSettings(TMotionSettingsRec rec) {
     return rec;
 }
 
-TMotionSettingsRec ReadGlobalMotionSettings() {
-    static std::mutex cacheLock;  // guards cache
-    static GlobalSettingsCache cache;
-    std::lock_guard lock(cacheLock);
-    const std::string root = platform::SettingsKey::Root().string();
-    if (!cache.root.empty() && cache.root == root && cache.folders == FolderStates(cache.chain)) return cache.rec;
-    cache.root.clear();
-    TMotionSettingsRec rec = DefaultMotionSettings();
-    try {
-        const platform::SettingsKey key(kSettingsKey, false);
-        const std::vector<std::string> chain = FolderChain(root, key.folder().string());
-        const std::vector<std::optional<FolderState>> before = FolderStates(chain);
-        const auto bytes = key.ReadBinary(kMotionSettingsValue);
-        if (bytes && bytes->size() <= sizeof rec)
-            std::memcpy(&rec, bytes->data(), bytes->size());
-        rec = ValidMotionSettings(rec);
-        if (Settled(before)) cache = {root, chain, before, rec};
-    } catch (const platform::SettingsError&) {
-        // No key yet: the defaults.
-    }
-    return rec;
-}
+TMotionSettingsRec ReadGlobalMotionSettings() { return Cache().Read(); }
 
 bool WriteGlobalMotionSettings(const TMotionSettingsRec& rec) {
     try {
         platform::SettingsKey key(kSettingsKey, false);
         key.WriteBinary(kMotionSettingsValue, &rec, sizeof rec);
+        Cache().Changed();
         return true;
     } catch (const platform::SettingsError&) {
         return false;

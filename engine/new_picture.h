@@ -2,8 +2,8 @@
 // What happens to a picture that a fetch turn or a stream connection has completed: whether it
 // is saved into the webcam's folder (by the webcam's save mode, a motion test or a comparison
 // with the newest saved picture) and what the webcam's picture callback is told. Runs on the
-// main thread while the worker waits; the caller makes the callback from the outcome, after
-// setting the webcam's time of the newest picture.
+// main thread, the picture handed over with the call; the caller makes the callback from the
+// outcome, after setting the webcam's time of the newest picture.
 
 #include "engine/jpeg_picture.h"
 #include "engine/motion_settings.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The new-picture steps of the fetch and stream threads, run on the main thread while the
-// thread waits in Synchronize: the save decision for the webcam's picture, then, when there is
+// The new-picture steps of the fetch and stream threads, run on the main thread (a stream
+// thread waits in Synchronize; a fetch thread has handed its picture over and gone on, the
+// webcam held busy until the step's call lets go of it): the save decision for the webcam's picture, then, when there is
 // something to report, the webcam's time of the newest picture and its picture callback.
 // Errors inside the callback are swallowed, as every failure of the step is. Afterwards the
 // webcam publishes what its workers may use for the next picture.

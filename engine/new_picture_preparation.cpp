@@ -39,12 +39,8 @@ PictureVerdict VerdictOf(JpegPicture& picture, bool alsoForThumbnail = false) {
     return picture.PrematureEnd() ? PictureVerdict::CutOff : PictureVerdict::Taken;
 }
 
-// Whether the step will run a motion test: by the save mode in force when the webcam last
-// published, the webcam's own mode before that. A wrong guess costs time, not correctness.
 bool MotionTestLikely(const twebcam& webcam, const PublishedPictures* published) {
-    const std::uint8_t mode =
-        published && published->GlobalSaveMode ? *published->GlobalSaveMode : webcam.Rec().SaveMode;
-    return mode == kSaveOnMotion;
+    return LikelySaveMode(webcam, published) == kSaveOnMotion;
 }
 
 TMotionSettingsRec SettingsOf(const twebcam& webcam) {
@@ -108,6 +104,10 @@ std::optional<Bitmap> ThumbnailAhead(const twebcam& webcam, const std::string& b
 
 }  // namespace
 
+std::uint8_t LikelySaveMode(const twebcam& webcam, const PublishedPictures* published) {
+    return published && published->GlobalSaveMode ? *published->GlobalSaveMode : webcam.Rec().SaveMode;
+}
+
 PictureVerdict ExaminePicture(const std::string& bytes) {
     JpegPicture picture = QuarterPicture(bytes, true);
     return VerdictOf(picture);
@@ -128,10 +128,6 @@ PreparedPicture PrepareStillPicture(const twebcam& webcam, const std::string& by
     if (MotionTestLikely(webcam, published.get()))
         prepared.Motion = StillMotionTestAhead(webcam, published.get(), picture);
     prepared.Thumbnail = ThumbnailAhead(webcam, bytes, thumbnailAtScale ? &picture : nullptr);
-    // A changed picture is saved: its file is written here, off the main thread.
-    if (prepared.Motion && !prepared.Motion->Same)
-        if (const std::string folder = webcam.Folder(); !folder.empty())
-            prepared.File = TemporaryPictureFile::Write(folder, bytes);
     return prepared;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The work on a new picture that needs nothing of the main thread, done by the fetch or stream
 // thread before it hands the picture over: the check that the bytes are a whole picture, the
-// quarter-size decode, the motion test against what the webcam last published, the thumbnail,
-// and the file of a picture that will likely be saved. The main thread then only decides,
+// quarter-size decode, the motion test against what the webcam last published and the
+// thumbnail (the file of a picture that will likely be saved is written by the next step of the
+// road, new_picture_write_ahead.h). The main thread then only decides,
 // names and reports; it takes each result only when it still holds for the state of its own
 // time (new_picture.h), so the outcome is the one of doing everything there.
 //
@@ -45,9 +46,13 @@ struct PreparedPicture {
     std::optional<PreparedMotionTest> Motion;
     std::optional<Bitmap> Thumbnail;     // of the manager's thumbnail size, when the bytes decode
     // A still picture that its motion test found changed, already written into the webcam's
-    // folder: the step that saves it only gives it its name.
+    // folder (WriteStillPictureAhead): the step that saves it only gives it its name.
     std::optional<TemporaryPictureFile> File;
 };
+
+// The save mode the step will likely use: the one in force when the webcam last published, the
+// webcam's own before that. A wrong guess costs time, not correctness.
+std::uint8_t LikelySaveMode(const twebcam& webcam, const PublishedPictures* published);
 
 // Whether the bytes are a whole JPEG picture: decoded as every still step decodes them (quarter
 // size, grey), which reads all of the data. A prepared picture has this decode and its verdict.

@@ -11,14 +11,20 @@
 namespace engine {
 namespace {
 
-constexpr std::uint32_t kWatchedChanges = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM | IN_CLOSE_WRITE |
-                                          IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// A folder's own end, which every keeper must know of.
+constexpr std::uint32_t kFolderEnds = IN_DELETE_SELF | IN_MOVE_SELF;
 
 bool IsPictureName(std::string_view name) {
     return name.size() >= 4 && strncasecmp(name.data() + name.size() - 4, ".jpg", 4) == 0;
 }
 
 }  // namespace
+
+bool PictureFolderWatcher::Concerns(std::string_view name, bool isFolder) const {
+    return !isFolder && IsPictureName(name);
+}
+
+std::uint32_t PictureFolderWatcher::Changes() const { return IN_CREATE | IN_MOVED_TO; }
 
 // Never destroyed: a webcam that outlives static destruction may still let go of its watch.
 PictureFolderWatch& PictureFolderWatch::Instance() {
@@ -31,7 +37,8 @@ PictureFolderWatch::PictureFolderWatch() : FFd(inotify_init1(IN_NONBLOCK | IN_CL
 int PictureFolderWatch::Add(const std::string& folder, PictureFolderWatcher& watcher) {
     if (FFd < 0) return -1;
     std::lock_guard lock(FWatchLock);
-    const int watch = inotify_add_watch(FFd, folder.c_str(), kWatchedChanges);
+    // Added to what other keepers of the folder asked for.
+    const int watch = inotify_add_watch(FFd, folder.c_str(), watcher.Changes() | kFolderEnds | IN_ONLYDIR | IN_MASK_ADD);
     if (watch < 0) return -1;
     std::vector<PictureFolderWatcher*>& watchers = FWatchers[watch];
     if (std::find(watchers.begin(), watchers.end(), &watcher) == watchers.end()) watchers.push_back(&watcher);
@@ -79,11 +86,11 @@ void PictureFolderWatch::Dispatch(int watch, std::uint32_t mask, std::string_vie
         EndWatch(watch);
         return;
     }
-    if (!IsPictureName(name) || (mask & IN_ISDIR)) return;  // temporary files, header files, folders
     const auto found = FWatchers.find(watch);
     if (found == FWatchers.end()) return;
     for (PictureFolderWatcher* w : found->second)
-        if (!((mask & IN_MOVED_TO) && w->OwnPictureArrived(name))) w->FolderChanged(false);
+        if (w->Concerns(name, mask & IN_ISDIR) && !((mask & IN_MOVED_TO) && w->OwnPictureArrived(name)))
+            w->FolderChanged(false);
 }
 
 // The folder went away or moved: its watchers must look for it again by its path.

@@ -1,9 +1,11 @@
 #pragma once
-// Notices of changes to watched webcam folders, so that what a webcam knows of its folder (its
-// newest saved picture) is looked up again only when something may have changed it. One inotify
+// Notices of changes to watched folders, so that what a webcam knows of its folder (its newest
+// saved picture), or the motion settings of what the settings store holds, is looked up again
+// only when something may have changed it. One inotify
 // instance serves the whole process; it is read without blocking whenever a keeper asks (Poll),
 // so no thread and no event loop is involved.
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,7 +23,16 @@ public:
     virtual void FolderChanged(bool watchEnded) = 0;
     // A ".jpg" file was moved into the folder; true when it is one the keeper wrote itself (then
     // nothing else happens).
-    virtual bool OwnPictureArrived(std::string_view name) = 0;
+    virtual bool OwnPictureArrived(std::string_view) { return false; }
+    // Whether a change of the entry of that name concerns the keeper: by default a picture file
+    // (".jpg"), not a folder, a temporary or a header file.
+    virtual bool Concerns(std::string_view name, bool isFolder) const;
+    // The changes of entries the keeper is told of (inotify's IN_* bits), besides the folder's
+    // own end. By default a name that comes into the folder, made or moved there: the keeper of
+    // the newest saved picture looks at that file itself whenever asked, so a rewrite, removal
+    // or move of an entry tells it nothing new, and the program's own writes, a temporary file
+    // written and renamed and a header file rewritten in place, then wake it once a picture.
+    virtual std::uint32_t Changes() const;
 };
 
 class PictureFolderWatch {

@@ -226,6 +226,7 @@ void twebcammanager::AbortFetch(twebcam& webcam) {
 }
 
 bool twebcammanager::HolderIsWaitingForMain(const twebcam& webcam) const {
+    if (HandedOverStepRunning(webcam)) return true;
     for (const auto& thread : FThreads)
         if (thread->FWebcam == &webcam && platform::Dispatcher::Main().IsServing(thread->ThreadId())) return true;
     return false;

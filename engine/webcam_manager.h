@@ -106,7 +106,7 @@ public:
     // Marks the webcam stopping and interrupts the request of the thread that holds it.
     void AbortFetch(twebcam& webcam);
     // Whether the fetch thread holding the webcam is blocked in a call the main thread is
-    // running now.
+    // running now, or the step it handed over is running now.
     bool HolderIsWaitingForMain(const twebcam& webcam) const;
 
     // Display map of the grid (cells are 0-based).

@@ -2,8 +2,33 @@
 
 #include "engine/webcam.h"
 #include "engine/webcam_manager.h"
+#include "platform/dispatch.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace engine {
+namespace {
+
+// Main thread only: the webcams whose handed-over steps are running, innermost last.
+std::vector<const twebcam*> gRunningSteps;
+
+// Main thread: clears the busy flag, then reschedules the webcam.
+void Release(twebcam& webcam) {
+    webcam.FBusy = false;
+    try {
+        webcam.ScheduleNext();
+    } catch (...) {
+        // The rescheduling's own failure; the busy flag is already clear.
+    }
+}
+
+}  // namespace
+
+bool HandedOverStepRunning(const twebcam& webcam) {
+    return std::find(gRunningSteps.begin(), gRunningSteps.end(), &webcam) != gRunningSteps.end();
+}
 
 tfetchworker::tfetchworker(twebcammanager& manager, int index)
     : platform::Thread(Priority::Normal), FIndex(index), FManager(manager) {}
@@ -22,7 +47,7 @@ bool tfetchworker::WaitForWork(twebcam*& webcam) {
 
 void tfetchworker::EndTurn(twebcam& webcam) {
     FState = 0;
-    if (FLetGo.exchange(false)) return;
+    if (std::exchange(FHandedOver, false) || FLetGo.exchange(false)) return;
     if (Terminated() || !webcam.FRunning) {
         webcam.FBusy = false;
         return;
@@ -40,12 +65,30 @@ bool tfetchworker::LetGoOnMain(twebcam& webcam) {
 void tfetchworker::LetGo(twebcam& webcam) {
     // No interrupt meant for the webcam's next holder can reach this thread from here on.
     FWebcam = nullptr;
-    webcam.FBusy = false;
-    try {
-        webcam.ScheduleNext();
-    } catch (...) {
-        // The rescheduling's own failure; the busy flag is already clear.
-    }
+    Release(webcam);
+}
+
+void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step) {
+    // An interrupt takes the queue lock, as the next webcam is taken under it: once this
+    // thread no longer holds the webcam, no interrupt meant for it can reach the next turn.
+    FWebcam = nullptr;
+    FState = 0;
+    FHandedOver = true;
+    // Queued behind this turn's status reports: the webcam's calls keep their order. A stop of
+    // the webcam waits for its busy flag while draining, so the call runs before the webcam
+    // can be freed.
+    platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
+        gRunningSteps.push_back(&webcam);
+        try {
+            step();
+        } catch (...) {
+            // The step's own failure ends it; the webcam is let go all the same.
+        }
+        gRunningSteps.pop_back();
+        // A webcam stopped meanwhile is only let go, as at the end of any turn.
+        if (webcam.FRunning) Release(webcam);
+        else webcam.FBusy = false;
+    });
 }
 
 void tfetchworker::RunTurns() {

@@ -56,8 +56,13 @@ protected:
     bool WaitForWork(twebcam*& webcam);
     // Lets go of the webcam: a running one is rescheduled on the main thread, in the same call
     // that clears its busy flag, so a webcam is never held and queued at once. Nothing is left
-    // to do when the turn's last call already let go (LetGoOnMain).
+    // to do when the turn's last call already let go (LetGoOnMain) or the turn was handed over.
     void EndTurn(twebcam& webcam);
+    // Ends the turn by handing its last step to the main thread without waiting for it: step
+    // runs there, then the webcam is let go and rescheduled in that same call, as LetGoOnMain
+    // does. The webcam stays busy until then, held by no thread: this worker must not touch it
+    // again and goes on with its next webcam at once.
+    void HandOver(twebcam& webcam, std::function<void()> step);
     // Main thread, as the last step of the turn's last call there: lets go of a running webcam
     // and reschedules it, as EndTurn would, so that the turn ends without a call of its own.
     // False, and nothing done, when the worker is terminated or the webcam no longer runs. After
@@ -69,7 +74,13 @@ private:
     void LetGo(twebcam& webcam);
 
     std::atomic<bool> FLetGo{false};  // set by LetGoOnMain, taken by EndTurn
+    bool FHandedOver = false;         // worker thread only: set by HandOver, taken by EndTurn
 };
+
+// Main thread: whether the handed-over step of the webcam is running now (perhaps deeper in the
+// stack, below a nested wait). The webcam is let go once it returns; waiting for that from
+// inside it would never end.
+bool HandedOverStepRunning(const twebcam& webcam);
 
 using FetchWorkerFactory = std::function<std::unique_ptr<tfetchworker>(twebcammanager&, int index)>;
 using StreamWorkerFactory = std::function<std::unique_ptr<tstreamworker>(twebcam&, twebcammanager&)>;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -100,17 +101,20 @@ void Dispatcher::Signal() {
 int Dispatcher::ProcessMessages() {
     // Under load the next call is often queued before the last one returns: it is served in
     // the same wake-up, in order, until the queue is empty or the slice is used up. The slice
-    // starts once the first batch ran, so what that batch left queued is served however long
-    // the batch took (a slow or loaded machine does not change which calls one drain serves).
+    // starts once the first call ran, so what that call left queued is served however long it
+    // took; calls past the slice, even of one batch (posted pictures pile up while the thread
+    // is held elsewhere), wait for the next drain at the head of the queue, so that a backlog
+    // still leaves the toolkit's events (painting, input) their turn every slice.
     std::optional<std::chrono::steady_clock::time_point> sliceEnd;
     int ran = 0;
     for (auto batch = TakePending(true); !batch.empty(); batch = TakePending(false)) {
-        RunCalls(batch);
-        ran += static_cast<int>(batch.size());
-        const auto now = std::chrono::steady_clock::now();
-        if (!sliceEnd) {
-            sliceEnd = now + kDrainSlice;
-        } else if (now >= *sliceEnd) {
+        const std::size_t done = RunCalls(batch, sliceEnd);
+        ran += static_cast<int>(done);
+        if (done < batch.size()) {
+            Requeue(batch, done);
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= *sliceEnd) {
             // The calls left for the next drain may have lost their signal to the last read.
             if (std::lock_guard lock(FQueueLock); !FPending.empty()) Signal();
             break;
@@ -120,8 +124,11 @@ int Dispatcher::ProcessMessages() {
     return ran;
 }
 
-void Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch) {
+std::size_t Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch,
+                                 std::optional<std::chrono::steady_clock::time_point>& sliceEnd) {
+    std::size_t done = 0;
     for (auto& call : batch) {
+        if (sliceEnd && std::chrono::steady_clock::now() >= *sliceEnd) break;
         std::exception_ptr error;
         FServing.push_back(call->caller);
         try {
@@ -136,7 +143,20 @@ void Dispatcher::RunCalls(std::deque<std::shared_ptr<Call>>& batch) {
             call->done = true;
         }
         call->ran.notify_one();  // the batch's reference keeps the call alive until here
+        ++done;
+        if (!sliceEnd) sliceEnd = std::chrono::steady_clock::now() + kDrainSlice;
     }
+    return done;
+}
+
+// The calls of a batch from done on go back before those queued since, in their order.
+void Dispatcher::Requeue(std::deque<std::shared_ptr<Call>>& batch, std::size_t done) {
+    {
+        std::lock_guard lock(FQueueLock);
+        FPending.insert(FPending.begin(), std::make_move_iterator(batch.begin() + static_cast<std::ptrdiff_t>(done)),
+                        std::make_move_iterator(batch.end()));
+    }
+    Signal();
 }
 
 bool Dispatcher::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds poll,

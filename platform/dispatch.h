@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,8 +39,8 @@ public:
     void Post(std::function<void()> fn);
 
     // Main thread: runs the calls pending now and those queued while they run, in order, for
-    // at most a few milliseconds after the first of them ran (then the foreign pump, when one
-    // is set); returns how many calls ran.
+    // at most a few milliseconds after the first of them ran (the rest stay queued, first in
+    // line), then the foreign pump, when one is set; returns how many calls ran.
     int ProcessMessages();
 
     // Main thread: drains calls until done() is true; checks done() at least every `poll`
@@ -79,7 +80,12 @@ private:
     std::deque<std::shared_ptr<Call>> TakePending(bool firstOfDrain);
     void ConsumeSignal();  // reads the descriptor's count
     void Signal();         // makes the descriptor readable
-    void RunCalls(std::deque<std::shared_ptr<Call>>& batch);
+    // Runs the batch's calls in order until the slice ends (it starts once the first call of
+    // the drain ran); returns how many ran.
+    std::size_t RunCalls(std::deque<std::shared_ptr<Call>>& batch,
+                         std::optional<std::chrono::steady_clock::time_point>& sliceEnd);
+    // The batch's calls from done on, back at the head of the queue.
+    void Requeue(std::deque<std::shared_ptr<Call>>& batch, std::size_t done);
 
     mutable std::mutex FQueueLock;            // guards FPending and FWoken
     std::condition_variable FWakeMain;        // a call arrived or Wake() was called

@@ -1,14 +1,17 @@
 // How a fetch turn ends on the main thread: a picture taken lets go of the webcam and
-// reschedules it in the picture's own call; bytes refused are let go in a call of their own.
-// Either way the webcam's events keep their order: fetching, the picture, the rescheduling.
+// reschedules it in the picture's own call, handed over without its fetch thread waiting;
+// bytes refused are let go in a call of their own. Either way the webcam's events keep their
+// order: fetching, the picture, the rescheduling.
 
 #include "platform/dispatch.h"
 #include "tests/engine/fetch_thread_fixture.h"
 #include "tests/engine/jpeg_test_pictures.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/watchdog.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -70,6 +73,58 @@ TEST_F(FetchThreadTurnEndTest, TheReschedulingFollowsThePictureInTheSameCallOnly
         manager_->StopWebcam(1);
         EXPECT_EQ(events.back(), "S6");
     }
+}
+
+// The picture's step runs while no fetch thread holds the webcam or waits for the step: the
+// thread went on, and the webcam, still busy, is let go by the step's own call.
+TEST_F(FetchThreadTurnEndTest, APictureIsHandedOverWithoutItsThreadWaiting) {
+    bool stepRan = false, heldByAThread = true, aThreadWaits = true, busy = false;
+    auto step = settings_->newPicture;
+    settings_->newPicture = [&](engine::twebcam& webcam, const std::string& bytes, const std::string& name,
+                                engine::PreparedPicture* prepared) {
+        stepRan = true;
+        busy = webcam.FBusy;
+        const auto& threads = manager_->FThreads;
+        heldByAThread = std::any_of(threads.begin(), threads.end(), [&](const auto& t) { return t->FWebcam == &webcam; });
+        aThreadWaits = std::any_of(threads.begin(), threads.end(), [](const auto& t) {
+            return platform::Dispatcher::Main().IsServing(t->ThreadId());
+        });
+        return step(webcam, bytes, name, prepared);
+    };
+    MakeManager(engine::DefaultExtra1());
+    const fs::path file = temp_.path() / "local.jpg";
+    testsupport::WriteFile(file, testpictures::SquaresPicture(2));
+    engine::twebcam& webcam = Add("file://" + file.string(), 60);
+    manager_->StartWebcam(1);
+    ASSERT_TRUE(WaitFor([&] { return stepRan && !webcam.FBusy; }));
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(heldByAThread);
+    EXPECT_FALSE(aThreadWaits);
+    EXPECT_EQ(Jpegs().size(), 1u);
+    EXPECT_EQ(statuses_.back(), engine::kStatusWaiting) << "rescheduled by the step's call";
+}
+
+// A webcam stopped, or deleted, from inside its own picture's event: the stop cannot wait for
+// the step it is called from, which lets go of the webcam once it returns, without rescheduling.
+TEST_F(FetchThreadTurnEndTest, AWebcamStoppedFromItsOwnPictureEventIsLetGoWithoutRescheduling) {
+    testsupport::Watchdog watchdog(std::chrono::seconds(60));
+    const fs::path file = temp_.path() / "local.jpg";
+    testsupport::WriteFile(file, testpictures::SquaresPicture(2));
+    engine::twebcam& webcam = Add("file://" + file.string(), 60);
+    int pictures = 0;
+    bool busyAfterStop = false;
+    manager_->OnNewPicture = [&](int, const std::string&, const std::string*, std::uint8_t, engine::twebcampicture*,
+                                 int) {
+        ++pictures;
+        manager_->StopWebcam(1);
+        busyAfterStop = webcam.FBusy;
+    };
+    manager_->StartWebcam(1);
+    ASSERT_TRUE(WaitFor([&] { return pictures == 1 && !webcam.FBusy; }));
+    EXPECT_TRUE(busyAfterStop) << "let go only once the step returned";
+    EXPECT_FALSE(webcam.FRunning);
+    EXPECT_EQ(statuses_.back(), engine::kStatusStopped);
+    EXPECT_EQ(Count(engine::kStatusWaiting), 0) << "not rescheduled";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/fetch_thread_services.h"
 #include "engine/jpeg_picture.h"
 #include "engine/new_picture.h"
+#include "engine/new_picture_write_ahead.h"
 #include "engine/timestamp.h"
 #include "engine/webcam.h"
 #include "tests/engine/fetch_thread_fixture.h"
@@ -95,6 +96,7 @@ protected:
             clock_.AdvanceSeconds(1);
             PreparedPicture prepared =
                 stream ? framePreparer.Prepare(*ahead_, bytes) : engine::PrepareStillPicture(*ahead_, bytes);
+            if (!stream) engine::WriteStillPictureAhead(*ahead_, bytes, prepared);
             if (series[i].outside) {
                 series[i].outside(main_->Folder());
                 series[i].outside(ahead_->Folder());
@@ -327,6 +329,66 @@ TEST_F(PreparedAhead, APictureTooTallToCompareIsTestedAheadToo) {
     ASSERT_EQ(events_[ahead_->FRecordNo].size(), 1u);
     EXPECT_EQ(events_[ahead_->FRecordNo][0].kind, engine::kPictureMotion);
     EXPECT_EQ(events_[ahead_->FRecordNo][0].score, 0);
+}
+
+// The write-ahead guesses the step's decision from what the webcam last published: a file is
+// written only for a picture that will likely be saved; the step names it, and a file the step
+// does not take is removed with the prepared picture.
+TEST_F(PreparedAhead, APictureIsWrittenAheadOnlyWhenItWillLikelyBeSaved) {
+    struct Case {
+        const char* what;
+        std::uint8_t mode;
+        std::string next;  // after Squares(1), handed to the step in that mode
+        bool written;
+    };
+    const Case cases[] = {
+        {"every new picture saved, another one", engine::kSaveEvery, Colour(2), true},
+        {"every new picture saved, one of the newest's size", engine::kSaveEvery, Squares(1), false},
+        {"motion, a change", engine::kSaveOnMotion, Squares(3), true},
+        {"motion, no change", engine::kSaveOnMotion, Squares(1), false},
+        {"never saved", engine::kSaveNone, Colour(2), false},
+        {"one picture in two", 1, Colour(2), false},
+    };
+    const engine::NewPictureStep still = engine::StillPictureStep(diskman_);
+    const auto temporaryFiles = [this] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(ahead_->Folder()))
+            count += entry.path().filename().string().rfind(".picture-", 0) == 0;
+        return count;
+    };
+    const auto step = [&](const std::string& bytes, PreparedPicture* prepared) {
+        clock_.AdvanceSeconds(1);
+        return still(*ahead_, bytes, engine::PictureFileName(ahead_->Folder(), "", engine::TimestampName()), prepared);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ahead_->Folder());
+        fs::create_directory(ahead_->Folder());
+        diskman_.GlobalSaveMode = c.mode;
+        ASSERT_EQ(step(Squares(1), nullptr), engine::PictureVerdict::Taken);  // publishes the mode
+        const std::size_t before = Files(*ahead_).size();
+        PreparedPicture prepared = engine::PrepareStillPicture(*ahead_, c.next);
+        engine::WriteStillPictureAhead(*ahead_, c.next, prepared);
+        EXPECT_EQ(prepared.File.has_value(), c.written);
+        EXPECT_EQ(temporaryFiles(), c.written ? 1 : 0);
+        ASSERT_EQ(step(c.next, &prepared), engine::PictureVerdict::Taken);
+        EXPECT_EQ(temporaryFiles(), 0) << "named by the step";
+        if (c.written) EXPECT_EQ(Files(*ahead_).size(), before + 1);
+    }
+    // A guess the step does not follow: the picture saved in the meantime is the same one.
+    fs::remove_all(ahead_->Folder());
+    fs::create_directory(ahead_->Folder());
+    diskman_.GlobalSaveMode = engine::kSaveEvery;
+    ASSERT_EQ(step(Squares(1), nullptr), engine::PictureVerdict::Taken);
+    {
+        PreparedPicture prepared = engine::PrepareStillPicture(*ahead_, Colour(2));
+        engine::WriteStillPictureAhead(*ahead_, Colour(2), prepared);
+        ASSERT_EQ(step(Colour(2), nullptr), engine::PictureVerdict::Taken);  // saved without it
+        ASSERT_EQ(step(Colour(2), &prepared), engine::PictureVerdict::Taken);  // the newest again: not saved
+        EXPECT_EQ(temporaryFiles(), 1) << "held until the prepared picture goes";
+    }
+    EXPECT_EQ(temporaryFiles(), 0);
+    EXPECT_EQ(Files(*ahead_).size(), 2u);
 }
 
 // The same through real fetch threads, which prepare each picture while the main thread reports

@@ -189,4 +189,39 @@ TEST(Dispatch, APauseRunsTheForeignPumpThroughout) {
     EXPECT_GE(pumped, 5);  // some thirty on a quiet machine
 }
 
+// A backlog of posted calls, each taking a while (pictures that piled up while the main thread
+// was held elsewhere), is served a slice at a time: the toolkit's events get their turn between
+// slices, the calls left keep their order ahead of those queued since, and the descriptor stays
+// readable for them.
+TEST(Dispatch, ABacklogIsServedASliceAtATimeInOrder) {
+    Dispatcher& main = Dispatcher::Main();
+    constexpr int kCalls = 60;
+    std::vector<int> order;  // main thread only
+    const auto work = [] {
+        for (const auto until = std::chrono::steady_clock::now() + 1ms; std::chrono::steady_clock::now() < until;) {
+        }
+    };
+    for (int i = 0; i < kCalls; ++i)
+        main.Post([&order, work, i] {
+            work();
+            order.push_back(i);
+        });
+    int pumped = 0;
+    main.SetForeignPump([&] { ++pumped; });
+    const int first = main.ProcessMessages();
+    main.Post([&order] { order.push_back(static_cast<int>(order.size())); });  // queued after the backlog was taken
+    EXPECT_GE(first, 1);
+    EXPECT_LT(first, kCalls) << "one drain served the whole backlog";
+    EXPECT_TRUE(Readable(main.EventFd())) << "the calls left are signalled";
+    int drains = 1;
+    for (const auto until = Deadline(); static_cast<int>(order.size()) <= kCalls && std::chrono::steady_clock::now() < until;
+         ++drains)
+        main.ProcessMessages();
+    main.SetForeignPump(nullptr);
+    ASSERT_EQ(static_cast<int>(order.size()), kCalls + 1);
+    for (int i = 0; i <= kCalls; ++i) EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    EXPECT_GE(drains, 3);
+    EXPECT_EQ(pumped, drains);
+}
+
 }  // namespace

@@ -21,6 +21,9 @@ public:
     virtual ~PictureView() = default;
     virtual void SetShowsLivePicture(bool live) = 0;  // ViewerShowsLivePicture
     virtual void ShowPictureFile(const std::string& fileName, bool withCaption) = 0;
+    // A file the engine saved for the current webcam: shown with its caption, as by
+    // ShowPictureFile, perhaps once it was read and decoded off the main thread.
+    virtual void ShowArrivedPictureFile(const std::string& fileName) { ShowPictureFile(fileName, true); }
     // A picture of the engine (display mode 5).
     virtual void DisplayEnginePicture(engine::twebcampicture& picture) = 0;
     // The caption of a picture that was not saved.

@@ -83,7 +83,7 @@ void ViewFilters::ShowCurrentPicture(bool stream, const std::string& FileName, e
         } else {
             host_.DiskRefreshSelectLast();
             host_.ShowWebcamInfo();
-            view_.ShowPictureFile(FileName, true);
+            view_.ShowArrivedPictureFile(FileName);
         }
         host_.SetDiskShowThumbnails(thumbnails);
     } else if (Picture) {

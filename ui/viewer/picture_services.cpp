@@ -14,11 +14,17 @@ ViewerServices JpegViewerServices(std::function<engine::TMotionSettingsRec()> mo
         return jpeg.bitmap();
     };
     services.enhance = engine::HistogramStretch;
-    services.compareFiles = [motionSettings = std::move(motionSettings)](const std::string& previous,
-                                                                         const std::string& file) {
+    services.compareFiles = [motionSettings](const std::string& previous, const std::string& file) {
         int score = 0;
         engine::CompareJpegFiles(previous, file, motionSettings(), score);
         return score;
+    };
+    services.compareFilesLater = [motionSettings](const std::string& previous, const std::string& file) {
+        return std::function<int()>([previous, file, settings = motionSettings()] {
+            int score = 0;
+            engine::CompareJpegFiles(previous, file, settings, score);
+            return score;
+        });
     };
     return services;
 }

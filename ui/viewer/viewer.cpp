@@ -26,6 +26,8 @@
 #include "ui/controls/elided_label.h"
 #include "ui/dialogs/dialog_controls.h"
 #include "ui/grid/bitmap_image.h"
+#include "platform/dispatch.h"
+#include "ui/viewer/latest_job_thread.h"
 #include "ui/viewer/viewer_texts.h"
 
 namespace ui {
@@ -82,6 +84,20 @@ QFrame* MakeBevel(QWidget* parent, const char* name, QFrame::Shadow shadow) {
 
 bool EndsInJpg(const std::string& fileName) {
     return fileName.size() >= 4 && QString::fromStdString(fileName.substr(fileName.size() - 4)).toUpper() == ".JPG";
+}
+
+// The picture decoded and enhanced as the view shows it; any thread.
+QImage DrawnPicture(const ViewerServices& services, const EnhanceSettings& enhance, engine::twebcampicture& picture) {
+    engine::Bitmap bitmap = services.decode(picture);
+    // The enhancement works on a copy; the picture itself keeps its bytes.
+    if (enhance.on && (enhance.level != 0 || enhance.mix != 0) && services.enhance) {
+        try {
+            services.enhance(bitmap, enhance.level, enhance.mix);
+        } catch (const std::exception&) {
+            bitmap = services.decode(picture);  // too large to enhance: shown as it is
+        }
+    }
+    return ImageOfBitmap(bitmap);
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -151,9 +167,10 @@ TViewer::TViewer(ViewerHost& host, ViewerServices services, QWidget* parent)
 
     ClearViewer();
     SetZoom(kZoomFit);
+    if (services_.compareFilesLater) arrivals_ = std::make_unique<LatestJobThread>();
 }
 
-TViewer::~TViewer() = default;
+TViewer::~TViewer() { *alive_ = false; }
 
 QImage TViewer::ShownPicture() const { return Image1->Image(); }
 
@@ -185,6 +202,7 @@ void TViewer::ClearViewer() {
 }
 
 void TViewer::ShowNoPicture() {
+    ++shown_;
     ClearViewer();
     viewerJpeg_.reset();
     previousFileName_.clear();
@@ -199,18 +217,7 @@ void TViewer::ForgetRemovedFile() {
     if (!std::filesystem::exists(previousFileName_, error) && !error) ShowNoPicture();
 }
 
-QImage TViewer::Drawn(engine::twebcampicture& picture) const {
-    engine::Bitmap bitmap = services_.decode(picture);
-    // The enhancement works on a copy; the picture itself keeps its bytes.
-    if (Enhance.on && (Enhance.level != 0 || Enhance.mix != 0) && services_.enhance) {
-        try {
-            services_.enhance(bitmap, Enhance.level, Enhance.mix);
-        } catch (const std::exception&) {
-            bitmap = services_.decode(picture);  // too large to enhance: shown as it is
-        }
-    }
-    return ImageOfBitmap(bitmap);
-}
+QImage TViewer::Drawn(engine::twebcampicture& picture) const { return DrawnPicture(services_, Enhance, picture); }
 
 void TViewer::DisplayPicture(engine::twebcampicture* picture, int mode, bool force) {
     QImage image;
@@ -221,6 +228,10 @@ void TViewer::DisplayPicture(engine::twebcampicture* picture, int mode, bool for
             image = {};  // a picture that does not decode shows as no picture
         }
     }
+    Place(image, picture, mode, force);
+}
+
+void TViewer::Place(const QImage& image, engine::twebcampicture* picture, int mode, bool force, const QImage& scaled) {
     if (image.isNull() || image.width() == 0 || image.height() == 0) {
         ClearViewer();
         return;
@@ -234,7 +245,9 @@ void TViewer::DisplayPicture(engine::twebcampicture* picture, int mode, bool for
     if (!keep) Relayout(size);
     if (picture != viewerJpeg_.get()) viewerJpeg_ = services_.makePicture(picture->Bytes());
     lastDisplayMode_ = mode;
-    Image1->SetImage(image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    Image1->SetImage(scaled.width() == size.width && scaled.height() == size.height
+                         ? scaled
+                         : image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (!(keep && Bevel8->isVisible())) PlaceBevels();
     Image1->show();
     Label43->setText(SizeLabelText(image.width(), image.height()));
@@ -266,6 +279,7 @@ void TViewer::PlaceBevels() {
 }
 
 void TViewer::ShowPictureFile(const std::string& fileName, bool withCaption) {
+    ++shown_;
     showsLivePicture_ = false;
     host_.RememberDiskPageState();
     if (withCaption) host_.SetStatusText(Text(65278));
@@ -313,7 +327,83 @@ void TViewer::SetPictureCaption(const QString& text, long long size) {
 
 void TViewer::ShowUnsavedCaption() { SetPictureCaption(Text(65221), 0); }
 
+struct TViewer::Arrived {
+    unsigned shown = 0;
+    std::string fileName;
+    EnhanceSettings enhance;
+    int zoom = 0;
+    PictureSize box;
+    std::unique_ptr<engine::twebcampicture> picture;  // none: the file could not be read
+    long long size = 0;
+    QImage image;   // empty: the picture does not decode
+    QImage scaled;  // as shown at that zoom in that box
+};
+
+void TViewer::ShowArrivedPictureFile(const std::string& fileName) {
+    if (!arrivals_ || !EndsInJpg(fileName)) {
+        ShowPictureFile(fileName, true);
+        return;
+    }
+    const unsigned shown = ++shown_;
+    showsLivePicture_ = false;
+    host_.RememberDiskPageState();
+    host_.SetStatusText(Text(65278));
+    // What ShowPictureFile's comparison leaves behind once the caller has set the engine's score.
+    if (!previousFileName_.empty() && previousFileName_ != fileName) {
+        host_.LoadCurrentMotionSettings();
+        media::TMMLEDGauge& gauge = host_.MotionGauge();
+        gauge.SetPoint1(host_.MotionThreshold() * 4);
+        gauge.SetPoint2(host_.MotionThreshold() * 4);
+    }
+    previousFileName_ = fileName;
+    auto arrived = std::make_shared<Arrived>();
+    arrived->shown = shown;
+    arrived->fileName = fileName;
+    arrived->enhance = Enhance;
+    arrived->zoom = zoomMode_;
+    arrived->box = {ScrollBox1->width(), ScrollBox1->height()};
+    // The picture layer's functions are plain functions of their arguments: the job's copies
+    // run on the view's thread, and the result comes back to this one.
+    arrivals_->Submit([this, alive = alive_, arrived, services = services_] {
+        try {
+            std::string bytes = ReadFileBytes(arrived->fileName);
+            arrived->size = static_cast<long long>(bytes.size());
+            arrived->picture = services.makePicture(std::move(bytes));
+            arrived->image = DrawnPicture(services, arrived->enhance, *arrived->picture);
+            const PictureSize size = ZoomedSize(arrived->zoom, {arrived->image.width(), arrived->image.height()}, arrived->box);
+            if (size.width > 0 && size.height > 0)
+                arrived->scaled = arrived->image.scaled(size.width, size.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } catch (const std::exception&) {
+            arrived->image = {};
+        }
+        platform::Dispatcher::Main().Post([this, alive, arrived] {
+            if (*alive) TakeArrived(*arrived);
+        });
+    });
+}
+
+void TViewer::TakeArrived(Arrived& arrived) {
+    if (arrived.shown != shown_) return;  // another picture was shown meanwhile
+    if (!arrived.picture) {
+        // Not read: the view stays as it was, as ShowPictureFile leaves it.
+        ShowPictureFile(arrived.fileName, true);
+        return;
+    }
+    host_.SetStatusText(Text(65279));
+    viewerJpeg_ = std::move(arrived.picture);
+    // Drawn again here only when the view changed meanwhile (the zoom, the box or the
+    // enhancement) or the picture did not decode.
+    const bool sameView = arrived.enhance == Enhance && arrived.zoom == zoomMode_ &&
+                          arrived.box.width == ScrollBox1->width() && arrived.box.height == ScrollBox1->height();
+    if (sameView && !arrived.image.isNull()) Place(arrived.image, viewerJpeg_.get(), kDisplayFile, false, arrived.scaled);
+    else DisplayPicture(viewerJpeg_.get(), kDisplayFile);
+    SetPictureCaption(QString::fromStdString(platform::Cp1252ToUtf8(arrived.fileName)), arrived.size);
+    host_.SetStatusText(Text(65249));
+    RepaintPicture();
+}
+
 void TViewer::ShowLatestPicture(std::unique_ptr<engine::twebcampicture> picture, const std::string& fileName) {
+    ++shown_;
     if (!picture) {
         ShowNoPicture();
         return;

@@ -25,6 +25,7 @@ class QToolButton;
 
 namespace ui {
 
+class LatestJobThread;
 class ViewerImage;
 
 // Display modes of DisplayPicture: 1 redisplay, 2 a file, 5 a picture of the engine.
@@ -67,13 +68,22 @@ public:
     // that the view never describes nor hands out a file that is no longer there.
     void ForgetRemovedFile();
     void ShowPictureFile(const std::string& fileName, bool withCaption) override;
+    // A file the engine saved for the current webcam, shown as ShowPictureFile shows it with its
+    // caption, but read, decoded and scaled on a thread of the view's own; the view takes it
+    // once it is ready, unless another picture was shown meanwhile. The motion gauge keeps its
+    // score: the caller sets the engine's (ShowPictureFile's comparison of the files would be
+    // replaced at once).
+    void ShowArrivedPictureFile(const std::string& fileName) override;
     void SetPictureCaption(const QString& text, long long size);
     // Takes the webcam's newest picture (file or unsaved); without one, ShowNoPicture.
     void ShowLatestPicture(std::unique_ptr<engine::twebcampicture> picture, const std::string& fileName);
 
     // PictureView.
     void SetShowsLivePicture(bool live) override { showsLivePicture_ = live; }
-    void DisplayEnginePicture(engine::twebcampicture& picture) override { DisplayPicture(&picture, kDisplayEngine); }
+    void DisplayEnginePicture(engine::twebcampicture& picture) override {
+        ++shown_;
+        DisplayPicture(&picture, kDisplayEngine);
+    }
     void ShowUnsavedCaption() override;
     void RepaintPicture() override;
 
@@ -97,9 +107,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Arrived;  // a file read, decoded and scaled off the main thread
+
     void Relayout(PictureSize size);
     void PlaceBevels();
     QImage Drawn(engine::twebcampicture& picture) const;
+    // Lays out and shows the drawn picture (DisplayPicture after the decode); scaled: the
+    // picture already scaled to the size it is shown at, when that was made.
+    void Place(const QImage& image, engine::twebcampicture* picture, int mode, bool force, const QImage& scaled = {});
+    void TakeArrived(Arrived& arrived);
 
     ViewerHost& host_;
     ViewerServices services_;
@@ -112,6 +128,9 @@ private:
     std::string previousFileName_;
     std::unique_ptr<engine::twebcampicture> viewerJpeg_;
     int relayouts_ = 0;
+    unsigned shown_ = 0;  // counts the pictures shown, so an arrived one knows whether it is still the latest
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // false once the view is gone
+    std::unique_ptr<LatestJobThread> arrivals_;
 
     QScrollArea* ScrollBox1;
     QWidget* content_;

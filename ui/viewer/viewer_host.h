@@ -27,6 +27,10 @@ struct ViewerServices {
     std::function<void(engine::Bitmap&, int level, int mix)> enhance;
     // The motion score of two picture files with the settings the host loaded last.
     std::function<int(const std::string& previous, const std::string& file)> compareFiles;
+    // The same comparison with those settings taken now, to be made later on any thread; when
+    // set, the pictures the engine saves for the current webcam are read, decoded and compared
+    // off the main thread (TViewer::ShowArrivedPictureFile).
+    std::function<std::function<int()>(const std::string& previous, const std::string& file)> compareFilesLater;
 };
 
 class ViewerHost {

@@ -1,0 +1,22 @@
+#pragma once
+// The write-ahead of a still picture, the step of the picture's road between its preparation
+// and its hand-over to the main thread: a picture that will likely be saved (its prepared motion
+// test found it changed, or every new picture is saved and it is not the size of the newest
+// saved one) is written now, under a temporary name in the webcam's folder, off the main
+// thread. The main thread's step then only gives the file its name, or drops it (removed) when
+// its own decision differs (new_picture.h): a wrong guess costs time, not correctness.
+//
+// Worker threads: the webcam is read only through its thread-safe copies and its published
+// pictures.
+
+#include <string>
+
+namespace engine {
+
+class twebcam;
+struct PreparedPicture;
+
+// Writes the bytes ahead when the picture will likely be saved; else nothing.
+void WriteStillPictureAhead(const twebcam& webcam, const std::string& bytes, PreparedPicture& prepared);
+
+}  // namespace engine
