@@ -74,7 +74,8 @@ TEST(SavingState, TellsTheLogOnlyWhenSavingStartsToFailAndWorksAgain) {
 // motion test against the one before, and larger than the file size limit of the test below.
 std::string Noise(int n) {
     return testpictures::EncodeJpeg(testpictures::MakeGrey(320, 240, [n](int x, int y) {
-        std::uint32_t h = static_cast<std::uint32_t>(x * 73856093 ^ y * 19349663 ^ n * 83492791);
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u ^
+                          static_cast<std::uint32_t>(n) * 83492791u;
         h ^= h >> 13;
         h *= 0x5bd1e995u;
         return static_cast<std::uint8_t>(30 + n % 5 * 40 + (h >> 27));
