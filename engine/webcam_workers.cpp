@@ -5,6 +5,7 @@
 #include "platform/dispatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,12 @@ namespace {
 
 // Main thread only: the webcams whose handed-over steps are running, innermost last.
 std::vector<const twebcam*> gRunningSteps;
+
+// Handed-over steps not yet run, of every worker. Each holds a picture's bytes and decoded
+// rows; past this many a worker waits for the main thread to catch up, so a main thread that
+// falls behind (a big list's first pictures, a moment's stall) holds a bounded backlog.
+std::atomic<int> gStepsWaiting{0};
+constexpr int kMostStepsWaiting = 32;
 
 // Main thread: clears the busy flag, then reschedules the webcam.
 void Release(twebcam& webcam) {
@@ -77,7 +84,9 @@ void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step) {
     // Queued behind this turn's status reports: the webcam's calls keep their order. A stop of
     // the webcam waits for its busy flag while draining, so the call runs before the webcam
     // can be freed.
+    ++gStepsWaiting;
     platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
+        --gStepsWaiting;
         gRunningSteps.push_back(&webcam);
         try {
             step();
@@ -89,6 +98,8 @@ void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step) {
         if (webcam.FRunning) Release(webcam);
         else webcam.FBusy = false;
     });
+    // The queue runs in order: once this empty call has run, so has every step posted before.
+    if (gStepsWaiting.load() > kMostStepsWaiting) Synchronize([] {});
 }
 
 void tfetchworker::RunTurns() {
