@@ -41,23 +41,6 @@ bool HasPicture(const std::filesystem::path& folder) {
 
 class CommandsWholeProgram : public WholeProgramTest {
 protected:
-    // The Webcams menu, opened with its mnemonic; the first item is highlighted.
-    void WebcamsMenuItem(int downs) {
-        ASSERT_TRUE(desktop_->Focus(mainWindow_));
-        std::vector<std::string> keys{"alt+w"};
-        keys.insert(keys.end(), static_cast<std::size_t>(downs), "Down");
-        keys.push_back("Return");
-        ASSERT_TRUE(desktop_->Keys(keys));
-    }
-    // Answers Yes to the question box that comes up over the main window.
-    void AnswerYes() {
-        const std::string box = desktop_->WaitForWindow("^Orvello$", 10000, mainWindow_);
-        ASSERT_FALSE(box.empty()) << "no question\n" << OvlLog();
-        ASSERT_TRUE(desktop_->Focus(box));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));  // Yes is the default button
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(box); }, 10s));
-    }
-
     // Chooses the webcam whose thumbnail shows red in the grid, by a click where the screen
     // shows it, and deletes it: "Effacer la webcam sélectionnée...", answered Yes.
     void DeleteTheRedWebcam(const std::string& step) {
@@ -67,7 +50,7 @@ protected:
         ASSERT_TRUE(cell.has_value()) << "no thumbnail";
         ASSERT_TRUE(desktop_->ClickAt(*cell));
         WebcamsMenuItem(kDeleteCurrent);
-        AnswerYes();
+        ConfirmBox();
     }
 
     // Items of the Webcams menu, counted from the first.
@@ -111,7 +94,7 @@ TEST_F(CommandsWholeProgram, CreateStartStopAndDeleteAWebcamThroughTheMenus) {
 
     // Deleted with its pictures: then the record, the folder and the thumbnail go.
     DeleteTheRedWebcam("stopped");
-    AnswerYes();  // and its pictures?
+    ConfirmBox();  // and its pictures?
     const auto gone = [&] { return StoredNames(definitions).empty() && !std::filesystem::exists(folder); };
     EXPECT_TRUE(testsupport::WaitFor(gone, 10s)) << OvlLog();
     EXPECT_TRUE(ScreenShows("deleted", [](const testsupport::Screenshot& shot) { return shot.WidestRun(kRed) < 20; }))
@@ -147,7 +130,7 @@ TEST_F(CommandsWholeProgram, ADeleteThatCannotRewriteTheFilesSaysSoAndKeepsThePi
     // No question about the pictures: the message that nothing was deleted.
     EXPECT_TRUE(WaitForWidget("label", ".*Aucune webcam n'a été effacée")) << OvlLog();
     Shot("not_deleted");
-    AnswerYes();  // the message's OK (or, were it the pictures' question, its Yes)
+    ConfirmBox();  // the message's OK (or, were it the pictures' question, its Yes)
 
     EXPECT_EQ(StoredNames(definitions), (std::vector<std::string>{"Garden", "webcams.def_"}));
     EXPECT_EQ(testsupport::ReadFile(definitions), before);

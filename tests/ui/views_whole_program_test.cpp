@@ -58,22 +58,6 @@ protected:
             SavePicture(dataDir() / name, webcams[i].colour, 60 * minutesAgo);
         }
     }
-    // An item of the Webcams menu, counted from the first.
-    void WebcamsMenuItem(int downs) {
-        ASSERT_TRUE(desktop_->Focus(mainWindow_));
-        std::vector<std::string> keys{"alt+w"};
-        keys.insert(keys.end(), static_cast<std::size_t>(downs), "Down");
-        keys.push_back("Return");
-        ASSERT_TRUE(desktop_->Keys(keys));
-    }
-    // Confirms the box that comes up over the main window with its default button (Yes, or OK).
-    void ConfirmBox() {
-        const std::string box = desktop_->WaitForWindow("^Orvello$", 10000, mainWindow_);
-        ASSERT_FALSE(box.empty()) << "no box\n" << OvlLog();
-        ASSERT_TRUE(desktop_->Focus(box));
-        ASSERT_TRUE(desktop_->Keys({"Return"}));
-        ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(box); }, 10s));
-    }
     // Whether a label whose whole text matches the pattern shows, within timeout.
     bool LabelShows(const std::string& pattern, std::chrono::milliseconds timeout = 10s) const {
         return testsupport::WaitFor([&] { return widgets_->Find("label", pattern).has_value(); }, timeout);

@@ -295,4 +295,20 @@ bool WholeProgramTest::ScreenShows(const std::string& step,
     }
 }
 
+void WholeProgramTest::WebcamsMenuItem(int downs) {
+    ASSERT_TRUE(desktop_->Focus(mainWindow_));
+    std::vector<std::string> keys{"alt+w"};
+    keys.insert(keys.end(), static_cast<std::size_t>(downs), "Down");
+    keys.push_back("Return");
+    ASSERT_TRUE(desktop_->Keys(keys));
+}
+
+void WholeProgramTest::ConfirmBox() {
+    const std::string box = desktop_->WaitForWindow("^Orvello$", 10000, mainWindow_);
+    ASSERT_FALSE(box.empty()) << "no box\n" << OvlLog();
+    ASSERT_TRUE(desktop_->Focus(box));
+    ASSERT_TRUE(desktop_->Keys({"Return"}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !desktop_->Visible(box); }, std::chrono::seconds(10)));
+}
+
 }  // namespace wholeprogram

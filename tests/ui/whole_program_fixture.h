@@ -91,6 +91,10 @@ protected:
     // ("still_running") and ovl killed.
     std::optional<int> TerminateOvlWithin(std::chrono::milliseconds timeout);
     std::string OvlLog() const;
+    // An item of the Webcams menu, opened with its mnemonic, counted from the first.
+    void WebcamsMenuItem(int downs);
+    // Confirms the box that comes up over the main window with its default button (Yes, or OK).
+    void ConfirmBox();
     // Whether ovl runs as this fixture's child; a failure when not.
     bool OvlStarted() const;
 
