@@ -29,7 +29,7 @@
 
 namespace bench {
 
-struct BarePipelineSpec {
+struct BarePipelineSetup {
     std::string prefix;                 // the URLs are prefix + i + ".jpg"
     int webcams = 0;
     int threads = 16;
@@ -71,16 +71,16 @@ inline bool WriteAndRename(const std::string& folder, const std::string& name, c
 
 }  // namespace bare
 
-// Runs the pipeline for the spec's window and gives its figures.
-inline BarePipelineFigures RunBarePipeline(const BarePipelineSpec& spec) {
+// Runs the pipeline for the setup's window and gives its figures.
+inline BarePipelineFigures RunBarePipeline(const BarePipelineSetup& setup) {
     using Clock = std::chrono::steady_clock;
-    const bool conditional = spec.modifiedSince > 0;
+    const bool conditional = setup.modifiedSince > 0;
     if (!conditional)
-        for (int i = 0; i < spec.webcams; ++i) std::filesystem::create_directories(spec.folder / ("cam" + std::to_string(i)));
+        for (int i = 0; i < setup.webcams; ++i) std::filesystem::create_directories(setup.folder / ("cam" + std::to_string(i)));
     // Turn k is due at k / rate seconds from the start: every webcam once a refresh period.
-    const double rate = spec.webcams / spec.refreshSeconds;
+    const double rate = setup.webcams / setup.refreshSeconds;
     const auto start = Clock::now() + std::chrono::milliseconds(100);
-    const auto end = start + spec.window;
+    const auto end = start + setup.window;
     std::atomic<long> next{0}, pictures{0}, notModified{0}, failures{0};
     std::atomic<long long> cpuNanoseconds{0};
     const auto worker = [&] {
@@ -94,7 +94,7 @@ inline BarePipelineFigures RunBarePipeline(const BarePipelineSpec& spec) {
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
         if (conditional) {
             curl_easy_setopt(curl, CURLOPT_TIMECONDITION, CURL_TIMECOND_IFMODSINCE);
-            curl_easy_setopt(curl, CURLOPT_TIMEVALUE, spec.modifiedSince);
+            curl_easy_setopt(curl, CURLOPT_TIMEVALUE, setup.modifiedSince);
         }
         testpictures::LibraryDecoder decoder;
         std::vector<unsigned char> decoded(640 * 480 * 3);
@@ -105,8 +105,8 @@ inline BarePipelineFigures RunBarePipeline(const BarePipelineSpec& spec) {
             const auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(turn / rate));
             if (due >= end) break;
             std::this_thread::sleep_until(due);
-            const int webcam = static_cast<int>(turn % spec.webcams);
-            const std::string url = spec.prefix + std::to_string(webcam) + ".jpg";
+            const int webcam = static_cast<int>(turn % setup.webcams);
+            const std::string url = setup.prefix + std::to_string(webcam) + ".jpg";
             curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
             body.clear();
             long status = 0;
@@ -128,7 +128,7 @@ inline BarePipelineFigures RunBarePipeline(const BarePipelineSpec& spec) {
                 ++failures;
                 continue;
             }
-            const std::string folder = (spec.folder / ("cam" + std::to_string(webcam))).string() + "/";
+            const std::string folder = (setup.folder / ("cam" + std::to_string(webcam))).string() + "/";
             if (bare::WriteAndRename(folder, std::to_string(turn) + ".jpg", body)) ++pictures;
             else ++failures;
         }
@@ -136,15 +136,15 @@ inline BarePipelineFigures RunBarePipeline(const BarePipelineSpec& spec) {
         curl_easy_cleanup(curl);
     };
     std::vector<std::thread> threads;
-    for (int i = 0; i < spec.threads; ++i) threads.emplace_back(worker);
+    for (int i = 0; i < setup.threads; ++i) threads.emplace_back(worker);
     for (std::thread& t : threads) t.join();
     BarePipelineFigures figures;
-    figures.turns = std::min<long>(next.load(), static_cast<long>(rate * static_cast<double>(spec.window.count())));
+    figures.turns = std::min<long>(next.load(), static_cast<long>(rate * static_cast<double>(setup.window.count())));
     figures.pictures = pictures;
     figures.notModified = notModified;
     figures.failures = failures;
     figures.cpuSeconds = static_cast<double>(cpuNanoseconds.load()) / 1e9;
-    if (!conditional) std::filesystem::remove_all(spec.folder);
+    if (!conditional) std::filesystem::remove_all(setup.folder);
     return figures;
 }
 

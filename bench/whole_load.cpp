@@ -334,18 +334,18 @@ int RunAll() {
 
     const RunSpec notModified{"not modified, refresh 1 s", "/still/"};
     const RunSpec pictures{"changing pictures, mode 254, refresh 1 s", "/live/"};
-    bench::BarePipelineSpec bare{nginx.Url("/live/"), webcams, kFetchThreads, kRefreshSeconds,
-                                 std::min<std::chrono::seconds>(window, kLongestAnchorRun), 0, temp.path() / "bare"};
-    bench::BarePipelineSpec bareConditional = bare;
+    bench::BarePipelineSetup bare{nginx.Url("/live/"), webcams, kFetchThreads, kRefreshSeconds,
+                                  std::min<std::chrono::seconds>(window, kLongestAnchorRun), 0, temp.path() / "bare"};
+    bench::BarePipelineSetup bareConditional = bare;
     bareConditional.prefix = nginx.Url("/still/");
     bareConditional.modifiedSince = static_cast<long>(info.st_mtime);
-    const auto runBare = [](const char* when, const bench::BarePipelineSpec& spec) {
-        const bench::BarePipelineFigures f = bench::RunBarePipeline(spec);
+    const auto runBare = [](const char* when, const bench::BarePipelineSetup& setup) {
+        const bench::BarePipelineFigures f = bench::RunBarePipeline(setup);
         std::printf("bare pipeline %s, %d threads, %s: %ld turns (%ld pictures, %ld answered 304, %ld failed), CPU "
                     "%.4f ms per %s\n",
-                    when, spec.threads, spec.modifiedSince > 0 ? "conditional GETs" : "GET, decode, write and rename",
+                    when, setup.threads, setup.modifiedSince > 0 ? "conditional GETs" : "GET, decode, write and rename",
                     f.turns, f.pictures, f.notModified, f.failures, f.MsPerTurn(),
-                    spec.modifiedSince > 0 ? "conditional fetch" : "picture");
+                    setup.modifiedSince > 0 ? "conditional fetch" : "picture");
         std::fflush(stdout);
         return f.MsPerTurn();
     };
