@@ -290,7 +290,6 @@ std::optional<ValueInfo> SettingsKey::Info(std::string_view name) const {
 }
 
 std::optional<StoredValue> SettingsKey::Packed(std::string_view name) const {
-    if (Find(name, ValueType::Binary) || Find(name, ValueType::String)) return std::nullopt;
     std::vector<StoredValue> packed = ReadPack(folder_);
     // The exact spelling first, as for value files.
     auto found = std::find_if(packed.begin(), packed.end(), [&](const StoredValue& v) { return v.name == name; });
@@ -306,6 +305,8 @@ std::optional<std::string> SettingsKey::Read(std::string_view name, ValueType ty
         if (!ReadWholeFile(file->string(), bytes)) return std::nullopt;
         return bytes;
     }
+    // A value file of the other type overrides the packed value as much as one of this type.
+    if (Find(name, type == ValueType::Binary ? ValueType::String : ValueType::Binary)) return std::nullopt;
     auto packed = Packed(name);
     if (!packed || packed->type != type) return std::nullopt;
     return std::move(packed->bytes);

@@ -82,7 +82,8 @@ public:
 private:
     std::optional<std::filesystem::path> Find(std::string_view name, ValueType type) const;
     std::optional<std::string> Read(std::string_view name, ValueType type) const;
-    // The pack's value of that name, unless a value file of that name (of either type) overrides it.
+    // The pack's value of that name; the caller has found no value file of that name (of either
+    // type), which would override it.
     std::optional<StoredValue> Packed(std::string_view name) const;
     bool RemovePacked(std::string_view name);
     void Write(std::string_view name, ValueType type, std::string_view bytes);
