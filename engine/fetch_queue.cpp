@@ -25,16 +25,21 @@ void twebcamqueues::SetWakeUps(std::function<void()> onQueued, std::function<voi
     FOnNewHead = std::move(onNewHead);
 }
 
-bool twebcamqueues::QueueLocked(twebcam& webcam) {
-    if (!webcam.FRunning || webcam.FStopping) return false;
+std::function<void()> twebcamqueues::QueueLocked(twebcam& webcam) {
+    if (!webcam.FRunning || webcam.FStopping) return {};
     (webcam.Favourite() ? FFavouriteQueue : FNormalQueue).push_back(&webcam);
-    if (FOnQueued) FOnQueued();
-    return true;
+    return FOnQueued ? FOnQueued : [] {};
 }
 
 bool twebcamqueues::Queue(twebcam& webcam) {
-    std::lock_guard lock(FQueueLock);
-    return QueueLocked(webcam);
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(FQueueLock);
+        wake = QueueLocked(webcam);
+    }
+    if (!wake) return false;
+    wake();
+    return true;
 }
 
 void twebcamqueues::Unqueue(twebcam& webcam) {
@@ -46,9 +51,13 @@ void twebcamqueues::Unqueue(twebcam& webcam) {
 void twebcamqueues::AddToWaitList(twebcam& webcam) { AddToWaitList(webcam, webcam.FDueTime); }
 
 void twebcamqueues::AddToWaitList(twebcam& webcam, platform::TDateTime until) {
-    std::lock_guard lock(FWaitLock);
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(FWaitLock);
+        if (InsertLocked(until, webcam)) wake = FOnNewHead;
+    }
     // A wake-up of a scheduler that is about to sleep is kept for that sleep: none is lost.
-    if (InsertLocked(until, webcam) && FOnNewHead) FOnNewHead();
+    if (wake) wake();
 }
 
 bool twebcamqueues::InsertLocked(platform::TDateTime at, twebcam& webcam) {
@@ -79,22 +88,26 @@ twebcam* twebcamqueues::TakeNext(bool normalFirst, std::atomic<twebcam*>* holder
 
 twebcamqueues::Step twebcamqueues::MoveDueHead(platform::TDateTime now, twebcam*& moved,
                                                const std::function<void(twebcam&)>& whileQueued) {
-    std::lock_guard waitLock(FWaitLock);
-    if (FWaitList.empty() || !(now > FWaitList.front().first)) return Step::NotDue;
-    twebcam* head = FWaitList.front().second;
-    FWaitList.erase(FWaitList.begin());
-    if (!head->FRunning || head->FStopping) return Step::Dropped;
-    moved = head;
-    if (!(now > head->FDueTime)) {
-        head->FStatus = kStatusWaiting;
-        InsertLocked(head->FDueTime, *head);
+    std::function<void()> wake;
+    {
+        std::lock_guard waitLock(FWaitLock);
+        if (FWaitList.empty() || !(now > FWaitList.front().first)) return Step::NotDue;
+        twebcam* head = FWaitList.front().second;
+        FWaitList.erase(FWaitList.begin());
+        if (!head->FRunning || head->FStopping) return Step::Dropped;
+        moved = head;
+        if (!(now > head->FDueTime)) {
+            head->FStatus = kStatusWaiting;
+            InsertLocked(head->FDueTime, *head);
+            if (whileQueued) whileQueued(*head);
+            return Step::Waiting;
+        }
+        std::lock_guard queueLock(FQueueLock);
+        head->FStatus = kStatusQueued;  // before any fetch thread can take it and set its own
+        wake = QueueLocked(*head);
         if (whileQueued) whileQueued(*head);
-        return Step::Waiting;
     }
-    std::lock_guard queueLock(FQueueLock);
-    head->FStatus = kStatusQueued;  // before any fetch thread can take it and set its own
-    QueueLocked(*head);
-    if (whileQueued) whileQueued(*head);
+    if (wake) wake();
     return Step::Moved;
 }
 

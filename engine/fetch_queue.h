@@ -6,9 +6,11 @@
 // main dispatcher's lock under both, which is never held while these are taken.
 //
 // Wake-ups: a fetch thread that finds both queues empty raises its idle flag under the queue
-// lock, and every webcam queued runs the OnQueued hook under the same lock, which wakes one idle
-// thread. So a thread whose flag is up has seen the queues empty and looks again when woken:
-// no queued webcam waits for a thread that sleeps on.
+// lock, and every webcam queued runs the OnQueued hook once that lock is released, which wakes
+// one idle thread. So a thread whose flag is up has seen the queues empty and looks again when
+// woken (a thread's wake-up that comes before its sleep is kept for it): no queued webcam waits
+// for a thread that sleeps on. Waking after the release spares the woken thread a wait for the
+// lock its waker still holds; at worst it wakes for a webcam another thread took meanwhile.
 
 #include "platform/clock_datetime.h"
 
@@ -27,8 +29,8 @@ class twebcam;
 
 class twebcamqueues {
 public:
-    // onQueued runs under the queue lock after each webcam is queued; onNewHead under the wait
-    // lock after a webcam became the head of the wait list. Neither may take these locks.
+    // onQueued runs after each webcam is queued, onNewHead after a webcam became the head of the
+    // wait list, each once the locks of that step are released (taken as they were set then).
     void SetWakeUps(std::function<void()> onQueued, std::function<void()> onNewHead);
 
     // Appends a running webcam to its queue (by its Favourite flag); a webcam that is stopped
@@ -84,7 +86,9 @@ public:
     std::vector<twebcam*> WaitList() const;
 
 private:
-    bool QueueLocked(twebcam& webcam);  // caller holds FQueueLock
+    // Caller holds FQueueLock; returns the OnQueued hook to run once it is released (empty when
+    // the webcam was refused).
+    std::function<void()> QueueLocked(twebcam& webcam);
     bool InsertLocked(platform::TDateTime at, twebcam& webcam);  // caller holds FWaitLock; true: the new head
 
     mutable std::mutex FQueueLock;  // guards the two fetch queues
