@@ -16,12 +16,12 @@
 //   picture and decoding, the motion test and saving all run. Reported: the share of due turns
 //   served within 100 ms of their due time (a webcam's next turn is due a refresh period after
 //   the start of its last one, so a request that follows the webcam's previous one by at most
-//   1.1 s was on time; due turns are the webcams times the seconds measured), the median period
-//   of a webcam (the time between two of its requests) and the distribution of the periods,
-//   and the CPU per picture. The anchor, run in this process before and after ovl, is the bare
-//   pipeline (bench/bare_pipeline.h): libcurl's GET, libjpeg-turbo's quarter-size decode and
-//   the write under a temporary name renamed into place, in as many threads as ovl's fetch
-//   threads, at the same pace. libjpeg-turbo's decode alone (the program's fastest options, a
+//   1.1 s was on time; the due turns are counted from each webcam's requests, see TimeTurns),
+//   the median period of a webcam (the time between two of its requests) and the distribution
+//   of the periods, and the CPU per picture. The anchor, run in this process before and after
+//   ovl, is the bare pipeline (bench/bare_pipeline.h): libcurl's GET, libjpeg-turbo's
+//   quarter-size decode and the write under a temporary name renamed into place, in as many
+//   threads as ovl's fetch threads, at the same pace. libjpeg-turbo's decode alone (the program's fastest options, a
 //   decompressor kept for all, this thread's CPU time, the best of a few rounds) is given as
 //   information.
 // Each run first waits until every webcam was served once and a few seconds more.
@@ -173,25 +173,40 @@ struct Figures {
     double medianPeriod = 0;
     std::vector<double> periods;  // of the turns served in the window, in seconds
     double OnTimePercent() const {
-        return dueTurns > 0 ? 100.0 * static_cast<double>(std::min(onTime, dueTurns)) / static_cast<double>(dueTurns)
-                            : 0;
+        return dueTurns > 0 ? 100.0 * static_cast<double>(onTime) / static_cast<double>(dueTurns) : 0;
     }
     double MsPer(double cpu, long n) const { return n > 0 ? cpu * 1000.0 / static_cast<double>(n) : 0; }
 };
 
-// The turns' timing: the periods between a webcam's requests that end in the window (from
-// windowStart on, seconds since 1970), one per turn served there.
+// The turns' timing in the window [windowStart, windowStart + f.seconds) (seconds since 1970):
+// the periods between a webcam's requests that end in the window, one per turn served there,
+// and the due turns. A webcam's turn is due a refresh period after its previous request, and
+// is counted when that due time falls in the window early enough for its tolerance to end
+// there too; it was on time when its request came within the tolerance. A due turn that no
+// request followed is late, and so is every turn of a webcam never served. The due turns are
+// counted from each webcam's own requests, not as the webcams times the seconds: webcams that
+// started together keep their turns together, a burst a second, so a fixed count would take
+// the window's phase against the bursts for lateness.
 void TimeTurns(const std::vector<Request>& requests, double windowStart, int webcams, Figures& f) {
     std::map<std::string, std::vector<double>> times;
     for (const Request& r : requests) times[r.path].push_back(r.at);
+    const double lastDue = windowStart + f.seconds - kOnTimeSeconds;
+    const auto counted = [&](double due) { return due >= windowStart && due < lastDue; };
     std::vector<double> periods;
     for (auto& [path, at] : times) {
         std::sort(at.begin(), at.end());
-        for (std::size_t i = 1; i < at.size(); ++i)
-            if (at[i] >= windowStart) periods.push_back(at[i] - at[i - 1]);
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            const double period = at[i] - at[i - 1];
+            if (at[i] >= windowStart) periods.push_back(period);
+            if (counted(at[i - 1] + kRefreshSeconds)) {
+                ++f.dueTurns;
+                if (period <= kRefreshSeconds + kOnTimeSeconds) ++f.onTime;
+            }
+        }
+        if (counted(at.back() + kRefreshSeconds)) ++f.dueTurns;
     }
-    f.dueTurns = static_cast<long>(webcams * f.seconds / kRefreshSeconds);
-    f.onTime = std::count_if(periods.begin(), periods.end(), [](double p) { return p <= kRefreshSeconds + kOnTimeSeconds; });
+    const long neverServed = webcams - static_cast<long>(times.size());
+    f.dueTurns += neverServed * static_cast<long>((f.seconds - kOnTimeSeconds) / kRefreshSeconds);
     std::sort(periods.begin(), periods.end());
     if (!periods.empty()) f.medianPeriod = periods[periods.size() / 2];
     f.periods = std::move(periods);
