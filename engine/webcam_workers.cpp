@@ -31,6 +31,26 @@ void Release(twebcam& webcam) {
     }
 }
 
+// Any thread: posts the handed-over step, which runs it and then lets go of the webcam.
+// Queued behind the turn's status reports: the webcam's calls keep their order. A stop of the
+// webcam waits for its busy flag while draining, so the call runs before the webcam can be freed.
+void PostStep(twebcam& webcam, std::function<void()> step) {
+    ++gStepsWaiting;
+    platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
+        --gStepsWaiting;
+        gRunningSteps.push_back(&webcam);
+        try {
+            step();
+        } catch (...) {
+            // The step's own failure ends it; the webcam is let go all the same.
+        }
+        gRunningSteps.pop_back();
+        // A webcam stopped meanwhile is only let go, as at the end of any turn.
+        if (webcam.FRunning) Release(webcam);
+        else webcam.FBusy = false;
+    });
+}
+
 }  // namespace
 
 bool HandedOverStepRunning(const twebcam& webcam) {
@@ -75,29 +95,24 @@ void tfetchworker::LetGo(twebcam& webcam) {
     Release(webcam);
 }
 
-void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step) {
+void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step, std::optional<PictureWriteJob> write) {
     // An interrupt takes the queue lock, as the next webcam is taken under it: once this
     // thread no longer holds the webcam, no interrupt meant for it can reach the next turn.
     FWebcam = nullptr;
     FState = 0;
     FHandedOver = true;
-    // Queued behind this turn's status reports: the webcam's calls keep their order. A stop of
-    // the webcam waits for its busy flag while draining, so the call runs before the webcam
-    // can be freed.
-    ++gStepsWaiting;
-    platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
-        --gStepsWaiting;
-        gRunningSteps.push_back(&webcam);
-        try {
-            step();
-        } catch (...) {
-            // The step's own failure ends it; the webcam is let go all the same.
-        }
-        gRunningSteps.pop_back();
-        // A webcam stopped meanwhile is only let go, as at the end of any turn.
-        if (webcam.FRunning) Release(webcam);
-        else webcam.FBusy = false;
-    });
+    if (write) {
+        // The step is posted by the writer once the file is written; meanwhile this thread goes
+        // on with its next webcam, and the webcam stays busy.
+        write->written = [written = std::move(write->written), &webcam,
+                          step = std::move(step)](std::optional<TemporaryPictureFile> file) {
+            written(std::move(file));
+            PostStep(webcam, step);
+        };
+        FManager.Writer().Write(std::move(*write));
+    } else {
+        PostStep(webcam, std::move(step));
+    }
     // The queue runs in order: once this empty call has run, so has every step posted before.
     if (gStepsWaiting.load() > kMostStepsWaiting) Synchronize([] {});
 }
