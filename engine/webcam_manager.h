@@ -5,8 +5,8 @@
 // status changes reach it: the threads report through the webcams' callbacks on the main thread,
 // and the manager updates the thumbnail and fires its events.
 //
-// Threads: everything here runs on the main thread except GetNextWebcam (fetch threads),
-// QueueWebcam and WakeIdleThread (also the scheduler), and the reads of FSettings.
+// Threads: everything here runs on the main thread except GetNextWebcam and Writer (fetch
+// threads), QueueWebcam and WakeIdleThread (also the scheduler), and the reads of FSettings.
 // Indices are 1-based unless said otherwise; event indices are 0-based list positions.
 
 #include "engine/bitmap.h"

@@ -15,9 +15,10 @@ namespace {
 // Main thread only: the webcams whose handed-over steps are running, innermost last.
 std::vector<const twebcam*> gRunningSteps;
 
-// Handed-over steps not yet run, of every worker. Each holds a picture's bytes and decoded
-// rows; past this many a worker waits for the main thread to catch up, so a main thread that
-// falls behind (a big list's first pictures, a moment's stall) holds a bounded backlog.
+// Handed-over steps posted and not yet run, of every worker. Each holds a picture's bytes and
+// decoded rows; past this many a worker waits for the main thread to catch up, so a main thread
+// that falls behind (a big list's first pictures, a moment's stall) holds a bounded backlog.
+// The steps still with the picture writer are bounded by its own count of bytes.
 std::atomic<int> gStepsWaiting{0};
 constexpr int kMostStepsWaiting = 32;
 
@@ -105,9 +106,9 @@ void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step, std::op
         // The step is posted by the writer once the file is written; meanwhile this thread goes
         // on with its next webcam, and the webcam stays busy.
         write->written = [written = std::move(write->written), &webcam,
-                          step = std::move(step)](std::optional<TemporaryPictureFile> file) {
+                          step = std::move(step)](std::optional<TemporaryPictureFile> file) mutable {
             written(std::move(file));
-            PostStep(webcam, step);
+            PostStep(webcam, std::move(step));
         };
         FManager.Writer().Write(std::move(*write));
     } else {
