@@ -330,11 +330,11 @@ void treadthread::Newpic(twebcam& webcam) {
     PictureVerdict verdict = PictureVerdict::Taken;
     try {
         // The picture's road: prepared here (decoded, motion-tested, thumbnailed), its file
-        // written ahead when it will be saved, then handed over: the main thread decides, names
-        // the file and reports, while this thread goes on with its next webcam.
+        // written ahead by the manager's picture writer when it will be saved, then handed over:
+        // the main thread decides, names the file and reports, while this thread goes on with
+        // its next webcam.
         PreparedPicture prepared = PrepareStillPicture(webcam, FBuffer);
         if (prepared.Verdict == PictureVerdict::Taken) {
-            WriteStillPictureAhead(webcam, FBuffer, prepared);
             HandOverPicture(webcam, std::move(prepared));
             FAnswered = true;
             return;
@@ -364,10 +364,19 @@ void treadthread::HandOverPicture(twebcam& webcam, PreparedPicture prepared) {
         std::string fileName;
         PreparedPicture prepared;
     };
+    std::string folder = WriteAheadFolder(webcam, FBuffer, prepared);
     auto picture = std::make_shared<Picture>(Picture{std::exchange(FBuffer, {}), FPictureFileName, std::move(prepared)});
-    HandOver(webcam, [settings = FSettings, &webcam, picture] {
-        settings->newPicture(webcam, picture->bytes, picture->fileName, &picture->prepared);
-    });
+    std::optional<PictureWriteJob> write;
+    if (!folder.empty())
+        write = PictureWriteJob{std::move(folder), picture->bytes, [picture](std::optional<TemporaryPictureFile> file) {
+                                    picture->prepared.File = std::move(file);
+                                }};
+    HandOver(
+        webcam,
+        [settings = FSettings, &webcam, picture] {
+            settings->newPicture(webcam, picture->bytes, picture->fileName, &picture->prepared);
+        },
+        std::move(write));
 }
 
 void treadthread::SetStatus(twebcam& webcam, std::uint8_t status) {

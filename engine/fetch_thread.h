@@ -102,7 +102,8 @@ private:
     // A webcam that got neither a picture nor a not-modified answer waits a little.
     void PostponeUnanswered(twebcam& webcam);
     void Newpic(twebcam& webcam);
-    // Hands the picture of the turn to the main thread's step, which lets go of the webcam.
+    // Hands the picture of the turn to the main thread's step, which lets go of the webcam; a
+    // picture that will likely be saved goes through the manager's picture writer first.
     void HandOverPicture(twebcam& webcam, PreparedPicture prepared);
     void LoadOldHeader(twebcam& webcam, const std::string& file);
     void SetStatus(twebcam& webcam, std::uint8_t status);

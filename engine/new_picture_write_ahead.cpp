@@ -19,9 +19,12 @@ bool SaveLikely(const twebcam& webcam, const std::string& bytes, const PreparedP
 
 }  // namespace
 
+std::string WriteAheadFolder(const twebcam& webcam, const std::string& bytes, const PreparedPicture& prepared) {
+    return SaveLikely(webcam, bytes, prepared) ? webcam.Folder() : std::string();
+}
+
 void WriteStillPictureAhead(const twebcam& webcam, const std::string& bytes, PreparedPicture& prepared) {
-    if (!SaveLikely(webcam, bytes, prepared)) return;
-    if (const std::string folder = webcam.Folder(); !folder.empty())
+    if (const std::string folder = WriteAheadFolder(webcam, bytes, prepared); !folder.empty())
         prepared.File = TemporaryPictureFile::Write(folder, bytes);
 }
 

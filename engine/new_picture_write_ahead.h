@@ -16,7 +16,12 @@ namespace engine {
 class twebcam;
 struct PreparedPicture;
 
-// Writes the bytes ahead when the picture will likely be saved; else nothing.
+// The folder (ending in '/') the picture is to be written ahead into when it will likely be
+// saved; empty when it will not, or the webcam has no folder. The fetch threads decide here and
+// leave the write to the manager's picture writer.
+std::string WriteAheadFolder(const twebcam& webcam, const std::string& bytes, const PreparedPicture& prepared);
+
+// Writes the bytes ahead on the calling thread when the picture will likely be saved; else nothing.
 void WriteStillPictureAhead(const twebcam& webcam, const std::string& bytes, PreparedPicture& prepared);
 
 }  // namespace engine

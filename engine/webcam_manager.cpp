@@ -34,6 +34,7 @@ twebcammanager::twebcammanager(const std::string& DataFolder, int ThreadCount, c
     if (FDataFolder.empty() || FDataFolder.back() != '/') FDataFolder += '/';
     FSettings.Assign(config, extra1);
     CategoryManager = std::make_unique<tcategorymanager>();
+    FPictureWriter = FServices.pictureWriter ? FServices.pictureWriter() : std::make_unique<PictureWriter>();
     FTimerThread = MakeScheduler();
     for (int i = 1; i <= FThreadCount; ++i) FThreads.push_back(FServices.fetchWorkers(*this, i));
     ConnectScheduler();
@@ -52,6 +53,8 @@ twebcammanager::~twebcammanager() {
     }
     for (auto& thread : FThreads) thread->WaitFor();
     FThreads.clear();
+    // Every job is done and its step posted; the stops above already waited for each one.
+    FPictureWriter.reset();
     for (auto& stream : FRetiredStreams) stream->WaitFor();
     FRetiredStreams.clear();
     FRetiredWebcams.clear();  // no thread is left to hold one
@@ -127,6 +130,7 @@ void twebcammanager::StopAll() {
 void twebcammanager::ResumeThreads() {
     if (FThreadsStarted) return;
     FThreadsStarted = true;
+    FPictureWriter->Resume();  // before the fetch threads, which give it jobs
     FTimerThread->Resume();
     platform::SleepPumping(kResumeStagger);
     for (auto& thread : FThreads) {

@@ -5,8 +5,8 @@
 // status changes reach it: the threads report through the webcams' callbacks on the main thread,
 // and the manager updates the thumbnail and fires its events.
 //
-// Threads: everything here runs on the main thread except GetNextWebcam (fetch threads),
-// QueueWebcam and WakeIdleThread (also the scheduler), and the reads of FSettings.
+// Threads: everything here runs on the main thread except GetNextWebcam and Writer (fetch
+// threads), QueueWebcam and WakeIdleThread (also the scheduler), and the reads of FSettings.
 // Indices are 1-based unless said otherwise; event indices are 0-based list positions.
 
 #include "engine/bitmap.h"
@@ -45,6 +45,8 @@ struct WebcamManagerServices {
     terrorlog* errorLog = nullptr;      // told when a webcam's saving fails and works again
     // Makes the scheduler; when not given, a ttimerthread.
     std::function<std::unique_ptr<ttimerthread>(twebcammanager&)> scheduler = {};
+    // Makes the writer of the pictures written ahead; when not given, one that writes to disk.
+    std::function<std::unique_ptr<PictureWriter>()> pictureWriter = {};
 };
 
 // Whether two picture URLs name the same webcam: compared in upper case, without what comes up
@@ -53,11 +55,12 @@ bool SameWebcamUrl(std::string_view A, std::string_view B);
 
 class twebcammanager {
 public:
-    // Creates the scheduler and ThreadCount (clamped to 4..64) fetch threads, none running yet,
-    // and the global category manager.
+    // Creates the picture writer, the scheduler and ThreadCount (clamped to 4..64) fetch
+    // threads, none running yet, and the global category manager.
     twebcammanager(const std::string& DataFolder, int ThreadCount, const TExtra1Rec& extra1,
                    const TConfigRec& config, WebcamManagerServices services);
-    // Stops every webcam, ends every thread, frees the webcams.
+    // Stops every webcam, ends every thread (the picture writer after the fetch threads, which
+    // give it jobs), frees the webcams.
     ~twebcammanager();
     twebcammanager(const twebcammanager&) = delete;
     twebcammanager& operator=(const twebcammanager&) = delete;
@@ -80,7 +83,8 @@ public:
     void StopSelected();
     void StopAll();
 
-    // Starts the scheduler and then each fetch thread, 10 ms apart; only the first call acts.
+    // Starts the picture writer, the scheduler and then each fetch thread, 10 ms apart; only
+    // the first call acts.
     void ResumeThreads();
     bool ThreadsStarted() const { return FThreadsStarted; }
 
@@ -198,6 +202,8 @@ public:
     // may run after the manager is gone, can look first.
     std::shared_ptr<const std::atomic<bool>> AliveFlag() const { return FAlive; }
 
+    // Any thread: writes the fetch threads' pictures ahead; lives until they have ended.
+    PictureWriter& Writer() { return *FPictureWriter; }
     std::unique_ptr<tstreamworker> CreateStreamThread(twebcam& webcam);
     std::unique_ptr<twebcampicture> DecodePicture(std::string bytes) const;
     terrorlog* ErrorLog() const { return FServices.errorLog; }
@@ -225,6 +231,7 @@ public:
 
     twebcamscansettings FSettings;
     twebcamqueues FQueues;
+    std::unique_ptr<PictureWriter> FPictureWriter;  // made before FThreads, ended after them
     std::vector<std::unique_ptr<tfetchworker>> FThreads;  // thread i at [i - 1]
     std::unique_ptr<ttimerthread> FTimerThread;
 

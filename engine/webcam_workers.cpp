@@ -15,9 +15,10 @@ namespace {
 // Main thread only: the webcams whose handed-over steps are running, innermost last.
 std::vector<const twebcam*> gRunningSteps;
 
-// Handed-over steps not yet run, of every worker. Each holds a picture's bytes and decoded
-// rows; past this many a worker waits for the main thread to catch up, so a main thread that
-// falls behind (a big list's first pictures, a moment's stall) holds a bounded backlog.
+// Handed-over steps posted and not yet run, of every worker. Each holds a picture's bytes and
+// decoded rows; past this many a worker waits for the main thread to catch up, so a main thread
+// that falls behind (a big list's first pictures, a moment's stall) holds a bounded backlog.
+// The steps still with the picture writer are bounded by its own count of bytes.
 std::atomic<int> gStepsWaiting{0};
 constexpr int kMostStepsWaiting = 32;
 
@@ -29,6 +30,26 @@ void Release(twebcam& webcam) {
     } catch (...) {
         // The rescheduling's own failure; the busy flag is already clear.
     }
+}
+
+// Any thread: posts the handed-over step, which runs it and then lets go of the webcam.
+// Queued behind the turn's status reports: the webcam's calls keep their order. A stop of the
+// webcam waits for its busy flag while draining, so the call runs before the webcam can be freed.
+void PostStep(twebcam& webcam, std::function<void()> step) {
+    ++gStepsWaiting;
+    platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
+        --gStepsWaiting;
+        gRunningSteps.push_back(&webcam);
+        try {
+            step();
+        } catch (...) {
+            // The step's own failure ends it; the webcam is let go all the same.
+        }
+        gRunningSteps.pop_back();
+        // A webcam stopped meanwhile is only let go, as at the end of any turn.
+        if (webcam.FRunning) Release(webcam);
+        else webcam.FBusy = false;
+    });
 }
 
 }  // namespace
@@ -75,29 +96,24 @@ void tfetchworker::LetGo(twebcam& webcam) {
     Release(webcam);
 }
 
-void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step) {
+void tfetchworker::HandOver(twebcam& webcam, std::function<void()> step, std::optional<PictureWriteJob> write) {
     // An interrupt takes the queue lock, as the next webcam is taken under it: once this
     // thread no longer holds the webcam, no interrupt meant for it can reach the next turn.
     FWebcam = nullptr;
     FState = 0;
     FHandedOver = true;
-    // Queued behind this turn's status reports: the webcam's calls keep their order. A stop of
-    // the webcam waits for its busy flag while draining, so the call runs before the webcam
-    // can be freed.
-    ++gStepsWaiting;
-    platform::Dispatcher::Main().Post([&webcam, step = std::move(step)] {
-        --gStepsWaiting;
-        gRunningSteps.push_back(&webcam);
-        try {
-            step();
-        } catch (...) {
-            // The step's own failure ends it; the webcam is let go all the same.
-        }
-        gRunningSteps.pop_back();
-        // A webcam stopped meanwhile is only let go, as at the end of any turn.
-        if (webcam.FRunning) Release(webcam);
-        else webcam.FBusy = false;
-    });
+    if (write) {
+        // The step is posted by the writer once the file is written; meanwhile this thread goes
+        // on with its next webcam, and the webcam stays busy.
+        write->written = [written = std::move(write->written), &webcam,
+                          step = std::move(step)](std::optional<TemporaryPictureFile> file) mutable {
+            written(std::move(file));
+            PostStep(webcam, std::move(step));
+        };
+        FManager.Writer().Write(std::move(*write));
+    } else {
+        PostStep(webcam, std::move(step));
+    }
     // The queue runs in order: once this empty call has run, so has every step posted before.
     if (gStepsWaiting.load() > kMostStepsWaiting) Synchronize([] {});
 }

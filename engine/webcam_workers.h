@@ -5,11 +5,13 @@
 // InterruptRequest, which is thread-safe: it raises a flag and wakes the owning thread, which
 // ends its own request. Nothing else of a worker is touched from outside.
 
+#include "engine/picture_writer.h"
 #include "platform/thread.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -61,8 +63,9 @@ protected:
     // Ends the turn by handing its last step to the main thread without waiting for it: step
     // runs there, then the webcam is let go and rescheduled in that same call, as LetGoOnMain
     // does. The webcam stays busy until then, held by no thread: this worker must not touch it
-    // again and goes on with its next webcam at once.
-    void HandOver(twebcam& webcam, std::function<void()> step);
+    // again and goes on with its next webcam at once. With a write, the step is posted only
+    // once the manager's picture writer has written the file and given it to write.written.
+    void HandOver(twebcam& webcam, std::function<void()> step, std::optional<PictureWriteJob> write = std::nullopt);
     // Main thread, as the last step of the turn's last call there: lets go of a running webcam
     // and reschedules it, as EndTurn would, so that the turn ends without a call of its own.
     // False, and nothing done, when the worker is terminated or the webcam no longer runs. After

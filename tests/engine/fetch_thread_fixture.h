@@ -61,10 +61,14 @@ protected:
         settings_ = settings;
         MakeManager(engine::DefaultExtra1());
     }
-    void MakeManager(const engine::TExtra1Rec& extra1) {
+    // adjust, when given, changes the services the manager is made with.
+    void MakeManager(const engine::TExtra1Rec& extra1,
+                     const std::function<void(engine::WebcamManagerServices&)>& adjust = {}) {
         manager_.reset();
+        engine::WebcamManagerServices services = engine::FetchThreadServices(settings_);
+        if (adjust) adjust(services);
         manager_ = std::make_unique<engine::twebcammanager>(dataDir().string() + "/", 4, extra1, config_,
-                                                            engine::FetchThreadServices(settings_));
+                                                            std::move(services));
         manager_->OnStatusChange = [this](int index, int status) {
             statuses_.push_back(status);
             statusesOf_[index].push_back(status);
