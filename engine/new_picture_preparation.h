@@ -46,7 +46,7 @@ struct PreparedPicture {
     std::optional<PreparedMotionTest> Motion;
     std::optional<Bitmap> Thumbnail;     // of the manager's thumbnail size, when the bytes decode
     // A still picture that its motion test found changed, already written into the webcam's
-    // folder (WriteStillPictureAhead): the step that saves it only gives it its name.
+    // folder by the picture writer (picture_writer.h): the step that saves it only gives it its name.
     std::optional<TemporaryPictureFile> File;
 };
 

@@ -1,7 +1,6 @@
 #include "engine/new_picture_write_ahead.h"
 
 #include "engine/new_picture_preparation.h"
-#include "engine/picture_folder.h"
 #include "engine/webcam.h"
 
 namespace engine {
@@ -21,11 +20,6 @@ bool SaveLikely(const twebcam& webcam, const std::string& bytes, const PreparedP
 
 std::string WriteAheadFolder(const twebcam& webcam, const std::string& bytes, const PreparedPicture& prepared) {
     return SaveLikely(webcam, bytes, prepared) ? webcam.Folder() : std::string();
-}
-
-void WriteStillPictureAhead(const twebcam& webcam, const std::string& bytes, PreparedPicture& prepared) {
-    if (const std::string folder = WriteAheadFolder(webcam, bytes, prepared); !folder.empty())
-        prepared.File = TemporaryPictureFile::Write(folder, bytes);
 }
 
 }  // namespace engine

@@ -43,6 +43,12 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
 
 std::string Squares(int n) { return testpictures::SquaresPicture(n); }
 
+// The write-ahead of a fetched picture, done here as the picture writer does it.
+void WriteAhead(const engine::twebcam& webcam, const std::string& bytes, PreparedPicture& prepared) {
+    if (const std::string folder = engine::WriteAheadFolder(webcam, bytes, prepared); !folder.empty())
+        prepared.File = engine::TemporaryPictureFile::Write(folder, bytes);
+}
+
 // A colour picture with a block that moves with n.
 std::string Colour(int n, int width = 320, int height = 240) {
     return testpictures::EncodeJpeg(testpictures::MakeBitmap(width, height, [=](int x, int y) -> std::uint32_t {
@@ -96,7 +102,7 @@ protected:
             clock_.AdvanceSeconds(1);
             PreparedPicture prepared =
                 stream ? framePreparer.Prepare(*ahead_, bytes) : engine::PrepareStillPicture(*ahead_, bytes);
-            if (!stream) engine::WriteStillPictureAhead(*ahead_, bytes, prepared);
+            if (!stream) WriteAhead(*ahead_, bytes, prepared);
             if (series[i].outside) {
                 series[i].outside(main_->Folder());
                 series[i].outside(ahead_->Folder());
@@ -368,7 +374,7 @@ TEST_F(PreparedAhead, APictureIsWrittenAheadOnlyWhenItWillLikelyBeSaved) {
         ASSERT_EQ(step(Squares(1), nullptr), engine::PictureVerdict::Taken);  // publishes the mode
         const std::size_t before = Files(*ahead_).size();
         PreparedPicture prepared = engine::PrepareStillPicture(*ahead_, c.next);
-        engine::WriteStillPictureAhead(*ahead_, c.next, prepared);
+        WriteAhead(*ahead_, c.next, prepared);
         EXPECT_EQ(prepared.File.has_value(), c.written);
         EXPECT_EQ(temporaryFiles(), c.written ? 1 : 0);
         ASSERT_EQ(step(c.next, &prepared), engine::PictureVerdict::Taken);
@@ -382,7 +388,7 @@ TEST_F(PreparedAhead, APictureIsWrittenAheadOnlyWhenItWillLikelyBeSaved) {
     ASSERT_EQ(step(Squares(1), nullptr), engine::PictureVerdict::Taken);
     {
         PreparedPicture prepared = engine::PrepareStillPicture(*ahead_, Colour(2));
-        engine::WriteStillPictureAhead(*ahead_, Colour(2), prepared);
+        WriteAhead(*ahead_, Colour(2), prepared);
         ASSERT_EQ(step(Colour(2), nullptr), engine::PictureVerdict::Taken);  // saved without it
         ASSERT_EQ(step(Colour(2), &prepared), engine::PictureVerdict::Taken);  // the newest again: not saved
         EXPECT_EQ(temporaryFiles(), 1) << "held until the prepared picture goes";
