@@ -4,16 +4,32 @@
 
 namespace engine {
 
-PictureWriter::PictureWriter(TemporaryWrite write, std::size_t mostBytesWaiting)
-    : FWrite(std::move(write)), FMostBytesWaiting(mostBytesWaiting) {}
+class PictureWriter::Worker final : public platform::Thread {
+public:
+    explicit Worker(PictureWriter& writer) : FWriter(writer) {}
+    ~Worker() override { WaitFor(); }
+
+private:
+    void Execute() override { FWriter.RunJobs(); }
+    PictureWriter& FWriter;
+};
+
+PictureWriter::PictureWriter(TemporaryWrite write, std::size_t mostBytesWaiting, int threads)
+    : FWrite(std::move(write)), FMostBytesWaiting(mostBytesWaiting) {
+    for (int i = 0; i < threads; ++i) FWorkers.push_back(std::make_unique<Worker>(*this));
+}
 
 PictureWriter::~PictureWriter() {
     {
         std::lock_guard lock(FJobsLock);
         FEnding = true;
     }
-    FJobAdded.notify_one();
-    WaitFor();
+    FJobAdded.notify_all();
+    for (auto& worker : FWorkers) worker->WaitFor();
+}
+
+void PictureWriter::Resume() {
+    for (auto& worker : FWorkers) worker->Resume();
 }
 
 void PictureWriter::Write(PictureWriteJob job) {
@@ -31,7 +47,7 @@ void PictureWriter::Write(PictureWriteJob job) {
     FJobAdded.notify_one();
 }
 
-void PictureWriter::Execute() {
+void PictureWriter::RunJobs() {
     for (;;) {
         PictureWriteJob job;
         {

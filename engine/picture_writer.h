@@ -1,9 +1,10 @@
 #pragma once
-// The picture writer: one thread of the manager's that writes the still pictures the fetch
-// threads prepared under temporary names, one at a time in the order given. A create or a write
+// The picture writer: a few threads of the manager's that write the still pictures the fetch
+// threads prepared under temporary names, taking them in the order given. A create or a write
 // that waits on a slow disk then holds up only the pictures behind it, never the fetch of other
-// webcams. Each job's continuation runs on the writer's thread once its file is written (or
-// could not be), and every job given is done before the writer ends: none is dropped.
+// webcams, and a burst of pictures does not pile up behind one create. Each job's continuation
+// runs on a writing thread once its file is written (or could not be), and every job given is
+// done before the writer ends: none is dropped.
 //
 // Threads: Write from any thread but the writer's own; the writer never waits on the main
 // thread (its continuations only Post), so a stop that waits for a webcam's pending picture
@@ -17,10 +18,12 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -39,16 +42,21 @@ struct PictureWriteJob {
 // (and its caller's decoded rows), so a disk that stalls holds a bounded backlog.
 inline constexpr std::size_t kMostPictureBytesWaiting = std::size_t{48} << 20;
 
-class PictureWriter final : private platform::Thread {
-public:
-    // Created with its start gate closed, as the manager's other threads.
-    explicit PictureWriter(TemporaryWrite write = &TemporaryPictureFile::Write,
-                           std::size_t mostBytesWaiting = kMostPictureBytesWaiting);
-    // Does every job still waiting, then ends the thread.
-    ~PictureWriter() override;
+// The writing threads: enough that a create waiting on the disk leaves others to go on.
+inline constexpr int kPictureWriterThreads = 4;
 
-    // Starts the thread; before the first Write.
-    using platform::Thread::Resume;
+class PictureWriter final {
+public:
+    // Its threads are created with their start gates closed, as the manager's other threads.
+    explicit PictureWriter(TemporaryWrite write = &TemporaryPictureFile::Write,
+                           std::size_t mostBytesWaiting = kMostPictureBytesWaiting, int threads = kPictureWriterThreads);
+    // Does every job still waiting, then ends the threads.
+    ~PictureWriter();
+    PictureWriter(const PictureWriter&) = delete;
+    PictureWriter& operator=(const PictureWriter&) = delete;
+
+    // Starts the threads; before the first Write.
+    void Resume();
 
     // Queues the job. While the jobs not yet done hold more than the bound with this one, waits
     // for the writer to make room; a job is always let in when none waits, however large.
@@ -57,7 +65,9 @@ public:
     int RoomWaits() const { return FRoomWaits.load(); }
 
 private:
-    void Execute() override;
+    class Worker;
+    // A writing thread's loop: the next job, until the end is asked and none is left.
+    void RunJobs();
 
     const TemporaryWrite FWrite;
     const std::size_t FMostBytesWaiting;
@@ -67,8 +77,10 @@ private:
     std::condition_variable FJobAdded;  // a job queued, or the end asked
     std::condition_variable FRoomMade;  // a job done: its bytes no longer count
     std::deque<PictureWriteJob> FJobs;
-    std::size_t FBytesWaiting = 0;  // of the queued jobs and the one being written
+    std::size_t FBytesWaiting = 0;  // of the queued jobs and those being written
     bool FEnding = false;
+
+    std::vector<std::unique_ptr<platform::Thread>> FWorkers;
 };
 
 }  // namespace engine

@@ -95,10 +95,11 @@ protected:
     std::vector<std::string> done_;
 };
 
-TEST_F(PictureWriterTest, JobsAreDoneInOrderAndAllOfThemBeforeTheWriterEnds) {
+TEST_F(PictureWriterTest, JobsAreTakenInOrderAndAllOfThemDoneBeforeTheWriterEnds) {
     const std::string folder = temp_.folder();
     {
-        engine::PictureWriter writer(gate_.Write());
+        // One writing thread, which does the jobs in the order it takes them.
+        engine::PictureWriter writer(gate_.Write(), engine::kMostPictureBytesWaiting, 1);
         writer.Resume();
         writer.Write(Job(folder, "a.jpg", "first"));
         writer.Write(Job(folder + "missing/", "b.jpg", "second"));
