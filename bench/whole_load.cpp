@@ -182,11 +182,11 @@ struct Figures {
 // the periods between a webcam's requests that end in the window, one per turn served there,
 // and the due turns. A webcam's turn is due a refresh period after its previous request, and
 // is counted when that due time falls in the window early enough for its tolerance to end
-// there too; it was on time when its request came within the tolerance. A due turn that no
-// request followed is late, and so is every turn of a webcam never served. The due turns are
-// counted from each webcam's own requests, not as the webcams times the seconds: webcams that
-// started together keep their turns together, a burst a second, so a fixed count would take
-// the window's phase against the bursts for lateness.
+// there too; it was on time when its request came within the tolerance. The turns due after a
+// webcam's last request are late, and so is every turn of a webcam never served. The due turns
+// are counted from each webcam's own requests, not as the webcams times the seconds: webcams
+// that started together keep their turns together, a burst a second, so a fixed count would
+// take the window's phase against the bursts for lateness.
 void TimeTurns(const std::vector<Request>& requests, double windowStart, int webcams, Figures& f) {
     std::map<std::string, std::vector<double>> times;
     for (const Request& r : requests) times[r.path].push_back(r.at);
@@ -203,7 +203,9 @@ void TimeTurns(const std::vector<Request>& requests, double windowStart, int web
                 if (period <= kRefreshSeconds + kOnTimeSeconds) ++f.onTime;
             }
         }
-        if (counted(at.back() + kRefreshSeconds)) ++f.dueTurns;
+        // The turns due after the webcam's last request, which none served.
+        for (double due = at.back() + kRefreshSeconds; due < lastDue; due += kRefreshSeconds)
+            if (counted(due)) ++f.dueTurns;
     }
     const long neverServed = webcams - static_cast<long>(times.size());
     f.dueTurns += neverServed * static_cast<long>((f.seconds - kOnTimeSeconds) / kRefreshSeconds);
