@@ -51,12 +51,15 @@ const PreparedMotionTest* MotionTestAhead(const NewPictureInput& input, const TM
 bool Write(const NewPictureInput& input, const std::string& fileName, std::string_view bytes,
            std::shared_ptr<const MotionBlockSums> sums = nullptr) {
     std::optional<TemporaryPictureFile>* ahead = input.Prepared ? &input.Prepared->File : nullptr;
-    const bool placed = ahead && *ahead && bytes == input.Bytes && (*ahead)->PlaceAs(fileName);
-    const bool written = placed || WritePictureFile(fileName, bytes);
+    std::optional<FileIdentity> written;
+    if (ahead && *ahead && bytes == input.Bytes && (*ahead)->PlaceAs(fileName))
+        written = (*ahead)->Identity();
+    else
+        written = WritePictureFile(fileName, bytes);
     if (input.SaveResult) input.SaveResult(written ? 0 : errno);
     if (!written)
         return false;
-    input.Saved->Written(input.WebcamFolder, fileName, std::move(sums));
+    input.Saved->Written(input.WebcamFolder, fileName, *written, std::move(sums));
     return true;
 }
 

@@ -26,10 +26,6 @@ std::string_view BaseName(std::string_view path) {
 
 }  // namespace
 
-FileIdentity IdentityFrom(const struct stat& st) {
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
-}
-
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -89,7 +85,7 @@ std::string NewestSavedPicture::NewestPath(const std::string& folder) {
     return newest.Name.empty() ? std::string() : folder + newest.Name;
 }
 
-void NewestSavedPicture::Written(const std::string& folder, const std::string& path,
+void NewestSavedPicture::Written(const std::string& folder, const std::string& path, const FileIdentity& id,
                                  std::shared_ptr<const MotionBlockSums> reference) {
     if (folder != FFolder || FChanged || FWatch < 0) return;  // the next look lists anyway
     const std::string name(BaseName(path));
@@ -101,12 +97,7 @@ void NewestSavedPicture::Written(const std::string& folder, const std::string& p
         FChanged = true;  // equal but for letter case: the listing decides
         return;
     }
-    const auto id = IdentityOf(path);
-    if (!id) {
-        FChanged = true;
-        return;
-    }
-    FNewest = {name, *id};
+    FNewest = {name, id};
     if (reference) KeepMotionReference(std::move(reference));
 }
 

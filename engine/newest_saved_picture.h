@@ -10,6 +10,7 @@
 // Main thread only (like every new-picture step), but for Published, which the fetch and
 // stream threads read; a webcam holds one.
 
+#include "engine/file_identity.h"
 #include "engine/motion_compare.h"
 #include "engine/picture_folder_watch.h"
 
@@ -21,17 +22,7 @@
 #include <string_view>
 #include <vector>
 
-struct stat;
-
 namespace engine {
-
-// Which bytes a file holds: a file replaced, rewritten or touched gets another identity.
-struct FileIdentity {
-    std::uint64_t device = 0, inode = 0;
-    std::int64_t size = -1;
-    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
 
 struct SavedPictureFile {
     std::string Name;  // without the folder; empty: the folder holds no picture
@@ -39,8 +30,6 @@ struct SavedPictureFile {
     bool operator==(const SavedPictureFile&) const = default;
 };
 
-// The identity of the file a stat (or fstat) describes.
-FileIdentity IdentityFrom(const struct stat& st);
 // The identity of a regular file, or none.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 // Reads a whole picture file as ReadPictureFile does and gives the identity of the bytes read
@@ -67,9 +56,11 @@ public:
     const SavedPictureFile& Newest(const std::string& folder);
     // The same as a full path; empty when the folder holds no picture.
     std::string NewestPath(const std::string& folder);
-    // This program has just written the picture file path (folder + name). reference: its
-    // motion-test sums, kept when it is now the newest (KeepMotionReference).
-    void Written(const std::string& folder, const std::string& path,
+    // This program has just written the picture file path (folder + name), whose identity the
+    // writer took from the file it wrote (a link or rename into place keeps it), so the file
+    // needs no look here. reference: its motion-test sums, kept when it is now the newest
+    // (KeepMotionReference).
+    void Written(const std::string& folder, const std::string& path, const FileIdentity& id,
                  std::shared_ptr<const MotionBlockSums> reference = nullptr);
     // Something this program did may have changed the folder: it is listed again next time.
     void Forget();

@@ -5,6 +5,7 @@
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,10 +31,10 @@ std::string FolderOf(const std::string& path) {
     return parent.empty() ? std::string() : parent.string() + "/";
 }
 
-// Makes a new file of the temporary names' form in folder, as mkstemp does but with the mode
-// of any new file (0666 less the umask): a name is drawn until one is free. The descriptor, or
-// -1 with errno set.
-int CreateTemporaryFile(int folder, std::string& name) {
+// Draws names of the temporary names' form until make (which returns -1 with errno set when
+// it fails) takes one that is free. make's result, or -1 with errno set.
+template <typename Make>
+int WithFreeTemporaryName(std::string& name, Make make) {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr std::uint64_t kCount = sizeof kLetters - 1;
     thread_local std::mt19937_64 random{std::random_device{}()};
@@ -41,63 +42,118 @@ int CreateTemporaryFile(int folder, std::string& name) {
         name = ".picture-";  // kTemporaryPictureMask; no ".jpg", so no listing takes it for a picture
         std::uint64_t bits = random();
         for (int i = 0; i < 6; ++i, bits /= kCount) name += kLetters[bits % kCount];
-        const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+        const int result = make(name.c_str());
+        if (result >= 0 || errno != EEXIST) return result;
     }
     return -1;
 }
 
+// An unnamed file is given its name by a link of its /proc/self/fd entry (a link by descriptor
+// alone, AT_EMPTY_PATH, needs a privilege); without /proc, files are named from the start.
+bool UnnamedFilesCanBeLinked() {
+    static const bool procFdLinks = ::access("/proc/self/fd", X_OK) == 0;
+    return procFdLinks;
+}
+
+// The errors of a file system or kernel that makes no unnamed files.
+bool RefusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
 }  // namespace
 
-bool WritePictureFile(const std::string& path, std::string_view bytes) {
+std::optional<FileIdentity> WritePictureFile(const std::string& path, std::string_view bytes) {
     std::optional<TemporaryPictureFile> file = TemporaryPictureFile::Write(FolderOf(path), bytes);
-    return file && file->PlaceAs(path);
+    if (!file || !file->PlaceAs(path)) return std::nullopt;
+    return file->Identity();
 }
 
 std::optional<TemporaryPictureFile> TemporaryPictureFile::Write(const std::string& folder, std::string_view bytes) {
+    return Make(folder, bytes, UnnamedFilesCanBeLinked());
+}
+
+std::optional<TemporaryPictureFile> TemporaryPictureFile::WriteNamed(const std::string& folder, std::string_view bytes) {
+    return Make(folder, bytes, false);
+}
+
+std::optional<TemporaryPictureFile> TemporaryPictureFile::Make(const std::string& folder, std::string_view bytes,
+                                                               bool unnamed) {
     const int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd < 0)
         return std::nullopt;
+    // 0666: a new file's mode less the umask, as for any file the program makes.
+    int fd = unnamed ? ::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666) : -1;
     std::string name;
-    const int fd = CreateTemporaryFile(folderFd, name);
+    if (fd < 0 && (!unnamed || RefusesUnnamedFiles(errno)))
+        fd = WithFreeTemporaryName(name, [folderFd](const char* free) {
+            return ::openat(folderFd, free, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        });
     if (fd < 0) {
         const int error = errno;
         ::close(folderFd);
         errno = error;
         return std::nullopt;
     }
-    TemporaryPictureFile file(folder, folderFd, std::move(name));  // removes it on failure
-    int error = platform::WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
+    const bool named = !name.empty();
+    TemporaryPictureFile file(folder, folderFd, fd, std::move(name));  // removed on failure
+    struct stat written {};
+    int error = platform::WriteAll(fd, bytes.data(), bytes.size()) && ::fstat(fd, &written) == 0 ? 0 : errno;
+    // A named file needs no descriptor to be placed; its close also reports a delayed write error.
+    if (named && ::close(std::exchange(file.fileFd_, -1)) != 0 && error == 0) error = errno;
     if (error != 0) {
         file.Drop();
         errno = error;
         return std::nullopt;
     }
+    file.identity_ = IdentityFrom(written);
     return file;
 }
 
 TemporaryPictureFile::TemporaryPictureFile(TemporaryPictureFile&& other) noexcept
-    : folder_(std::move(other.folder_)), folderFd_(std::exchange(other.folderFd_, -1)), name_(std::move(other.name_)) {}
+    : folder_(std::move(other.folder_)),
+      folderFd_(std::exchange(other.folderFd_, -1)),
+      fileFd_(std::exchange(other.fileFd_, -1)),
+      name_(std::move(other.name_)),
+      identity_(other.identity_) {}
 
 TemporaryPictureFile& TemporaryPictureFile::operator=(TemporaryPictureFile&& other) noexcept {
     if (this != &other) {
         Drop();
         folder_ = std::move(other.folder_);
         folderFd_ = std::exchange(other.folderFd_, -1);
+        fileFd_ = std::exchange(other.fileFd_, -1);
         name_ = std::move(other.name_);
+        identity_ = other.identity_;
     }
     return *this;
 }
 
 TemporaryPictureFile::~TemporaryPictureFile() { Drop(); }
 
+void TemporaryPictureFile::LetGo() noexcept {
+    if (fileFd_ >= 0) ::close(std::exchange(fileFd_, -1));
+    ::close(std::exchange(folderFd_, -1));
+}
+
 void TemporaryPictureFile::Drop() noexcept {
     if (folderFd_ < 0) return;
     const int error = errno;
-    ::unlinkat(folderFd_, name_.c_str(), 0);
-    ::close(std::exchange(folderFd_, -1));
+    if (!name_.empty()) ::unlinkat(folderFd_, name_.c_str(), 0);
+    LetGo();
     errno = error;
+}
+
+bool TemporaryPictureFile::LinkAs(const std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fileFd_);
+    const auto link = [&](const char* as) { return ::linkat(AT_FDCWD, self.c_str(), folderFd_, as, AT_SYMLINK_FOLLOW); };
+    if (link(name.c_str()) == 0) return true;
+    if (errno != EEXIST) return false;
+    // A link replaces nothing: the file gets a temporary name that is renamed over the old file.
+    std::string temporary;
+    if (WithFreeTemporaryName(temporary, link) < 0) return false;
+    if (::renameat(folderFd_, temporary.c_str(), folderFd_, name.c_str()) == 0) return true;
+    const int error = errno;
+    ::unlinkat(folderFd_, temporary.c_str(), 0);
+    errno = error;
+    return false;
 }
 
 bool TemporaryPictureFile::PlaceAs(const std::string& path) {
@@ -107,9 +163,9 @@ bool TemporaryPictureFile::PlaceAs(const std::string& path) {
     }
     // Through the folder held since the write, wherever its path leads now.
     const std::string name = fs::path(path).filename().string();
-    if (::renameat(folderFd_, name_.c_str(), folderFd_, name.c_str()) != 0)
-        return false;
-    ::close(std::exchange(folderFd_, -1));
+    const bool placed = name_.empty() ? LinkAs(name) : ::renameat(folderFd_, name_.c_str(), folderFd_, name.c_str()) == 0;
+    if (!placed) return false;
+    LetGo();
     return true;
 }
 

@@ -89,7 +89,7 @@ void PictureFolderWatch::Dispatch(int watch, std::uint32_t mask, std::string_vie
     const auto found = FWatchers.find(watch);
     if (found == FWatchers.end()) return;
     for (PictureFolderWatcher* w : found->second)
-        if (w->Concerns(name, mask & IN_ISDIR) && !((mask & IN_MOVED_TO) && w->OwnPictureArrived(name)))
+        if (w->Concerns(name, mask & IN_ISDIR) && !((mask & (IN_CREATE | IN_MOVED_TO)) && w->OwnPictureArrived(name)))
             w->FolderChanged(false);
 }
 

@@ -21,8 +21,8 @@ public:
     // Something in the folder changed that the keeper did not do itself. watchEnded: the folder
     // itself went away or moved, or the notices overflowed; the keeper must watch it again.
     virtual void FolderChanged(bool watchEnded) = 0;
-    // A ".jpg" file was moved into the folder; true when it is one the keeper wrote itself (then
-    // nothing else happens).
+    // A ".jpg" file was made (linked) or moved into the folder; true when it is one the keeper
+    // wrote itself (then nothing else happens).
     virtual bool OwnPictureArrived(std::string_view) { return false; }
     // Whether a change of the entry of that name concerns the keeper: by default a picture file
     // (".jpg"), not a folder, a temporary or a header file.
@@ -30,8 +30,9 @@ public:
     // The changes of entries the keeper is told of (inotify's IN_* bits), besides the folder's
     // own end. By default a name that comes into the folder, made or moved there: the keeper of
     // the newest saved picture looks at that file itself whenever asked, so a rewrite, removal
-    // or move of an entry tells it nothing new, and the program's own writes, a temporary file
-    // written and renamed and a header file rewritten in place, then wake it once a picture.
+    // or move of an entry tells it nothing new, and the program's own writes, an unnamed file
+    // linked into place (or a temporary file renamed) and a header file rewritten in place,
+    // then wake it once a picture.
     virtual std::uint32_t Changes() const;
 };
 

@@ -14,6 +14,7 @@
 #include "engine/webcam.h"
 #include "tests/engine/fetch_thread_fixture.h"
 #include "tests/engine/jpeg_test_pictures.h"
+#include "tests/engine/waiting_picture_files.h"
 #include "tests/engine/webcam_fixture.h"
 
 #include <gtest/gtest.h>
@@ -356,12 +357,7 @@ TEST_F(PreparedAhead, APictureIsWrittenAheadOnlyWhenItWillLikelyBeSaved) {
         {"one picture in two", 1, Colour(2), false},
     };
     const engine::NewPictureStep still = engine::StillPictureStep(diskman_);
-    const auto temporaryFiles = [this] {
-        int count = 0;
-        for (const auto& entry : fs::directory_iterator(ahead_->Folder()))
-            count += entry.path().filename().string().rfind(".picture-", 0) == 0;
-        return count;
-    };
+    const auto temporaryFiles = [this] { return enginetest::WaitingPictureFiles(ahead_->Folder()); };
     const auto step = [&](const std::string& bytes, PreparedPicture* prepared) {
         clock_.AdvanceSeconds(1);
         return still(*ahead_, bytes, engine::PictureFileName(ahead_->Folder(), "", engine::TimestampName()), prepared);

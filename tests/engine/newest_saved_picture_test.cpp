@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -25,8 +27,9 @@ protected:
     }
     // The program's own save, as the new-picture step makes it.
     void Save(const std::string& name, const std::string& bytes) {
-        ASSERT_TRUE(engine::WritePictureFile(folder_ + name, bytes));
-        saved_.Written(folder_, folder_ + name);
+        const std::optional<engine::FileIdentity> written = engine::WritePictureFile(folder_ + name, bytes);
+        ASSERT_TRUE(written);
+        saved_.Written(folder_, folder_ + name, *written);
     }
     void ExpectSameAsListing(const std::string& what) {
         EXPECT_EQ(saved_.Newest(folder_).Name, engine::LatestJpegInFolder(folder_)) << what;
@@ -48,6 +51,42 @@ TEST_F(NewestSaved, OwnSavesAreKnownWithoutListingTheFolderAgain) {
     Save("cam20250101000000.jpg", "an older name");
     ExpectSameAsListing("a save under an older name leaves the newest");
     EXPECT_EQ(saved_.Listings(), 1) << "listed once, when first asked";
+}
+
+// However the program's own picture got its name (an unnamed file linked, over an older file of
+// that name, or the named fallback renamed), the folder's notice of it lists nothing again, and
+// the newest is known with the written file's identity; a picture made by anyone else is a
+// change.
+TEST_F(NewestSaved, OwnPicturesPlacedAnyWayWakeNoListingAndOthersDo) {
+    struct Case {
+        const char* what;
+        std::optional<engine::TemporaryPictureFile> (*write)(const std::string& folder, std::string_view bytes);
+        const char* name;
+    };
+    const Case cases[] = {
+        {"linked under a new name", &engine::TemporaryPictureFile::Write, "cam20260103000000.jpg"},
+        {"linked over a file of that name", &engine::TemporaryPictureFile::Write, "cam20260103000000.jpg"},
+        {"named and renamed", &engine::TemporaryPictureFile::WriteNamed, "cam20260104000000.jpg"},
+        {"named and renamed over a file of that name", &engine::TemporaryPictureFile::WriteNamed,
+         "cam20260104000000.jpg"},
+    };
+    saved_.Newest(folder_);
+    std::string bytes = "own";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bytes += '+';  // another size each time
+        std::optional<engine::TemporaryPictureFile> file = c.write(folder_, bytes);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->PlaceAs(folder_ + c.name));
+        saved_.Written(folder_, folder_ + c.name, file->Identity());
+        const engine::SavedPictureFile& newest = saved_.Newest(folder_);
+        EXPECT_EQ(newest.Name, c.name);
+        EXPECT_EQ(newest.Id, file->Identity());
+        EXPECT_EQ(saved_.Listings(), 1);
+    }
+    testsupport::WriteFile(folder_ + "cam20260105000000.jpg", "another's");
+    EXPECT_EQ(saved_.Newest(folder_).Name, "cam20260105000000.jpg");
+    EXPECT_EQ(saved_.Listings(), 2) << "another's picture is a change";
 }
 
 TEST_F(NewestSaved, ChangesBehindItsBackGiveWhatAListingFinds) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,12 +38,39 @@ int DescriptorsInto(const fs::path& folder) {
     return count;
 }
 
+engine::FileIdentity StatIdentity(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+    return engine::IdentityFrom(st);
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The two ways a file waits for its name: unnamed (where the file system allows it, as the
+// test folder's does) and the named temporary file that is the fallback.
+struct WaitingWay {
+    const char* what;
+    std::optional<engine::TemporaryPictureFile> (*write)(const std::string& folder, std::string_view bytes);
+    std::size_t namesWhileWaiting;
+};
+const WaitingWay kWaitingWays[] = {
+    {"unnamed", &engine::TemporaryPictureFile::Write, 0},
+    {"named", &engine::TemporaryPictureFile::WriteNamed, 1},
+};
+
 TEST(PictureFolder, WritesWholeFilesAndLeavesNothingWhenItCannot) {
     testsupport::TempDir dir;
     const std::string path = (dir.path() / "a.jpg").string();
     ASSERT_TRUE(engine::WritePictureFile(path, "first"));
-    ASSERT_TRUE(engine::WritePictureFile(path, "second"));
+    const std::optional<engine::FileIdentity> second = engine::WritePictureFile(path, "second");
+    ASSERT_TRUE(second);
     EXPECT_EQ(testsupport::ReadFile(path), "second");
+    EXPECT_EQ(*second, StatIdentity(path)) << "the identity given is the file's now at that name";
     std::string read;
     ASSERT_TRUE(engine::ReadPictureFile(path, read));
     EXPECT_EQ(read, "second");
@@ -72,7 +102,7 @@ TEST(PictureFolder, AFileWrittenAheadIsPlacedInItsFolderOnlyAndRemovedWhenDroppe
         EXPECT_FALSE(file->PlaceAs((dir.path() / "other" / "a.jpg").string())) << "another folder";
         fs::create_directory(dir.path() / "b.jpg");
         EXPECT_FALSE(file->PlaceAs(folder + "b.jpg")) << "a name taken by a folder";
-        EXPECT_EQ(entries(), 3u);
+        EXPECT_EQ(entries(), 2u) << "the waiting file has no name";
     }
     EXPECT_EQ(entries(), 2u) << "the unplaced file is removed";
 
@@ -155,34 +185,86 @@ TEST(PictureFolder, AFileWrittenAheadStaysWithItsFolderWhenThePathLeadsElsewhere
     }
 }
 
-// The folder is held open while a file waits and let go once it is placed, dropped, or given to
-// another holder; a write that fails holds nothing.
+// The folder and the unnamed file are held open while a file waits and let go once it is
+// placed, dropped, or given to another holder; a write that fails holds nothing.
 TEST(PictureFolder, TheFolderIsHeldOnlyWhileAFileWaits) {
     testsupport::TempDir dir;
     const std::string folder = dir.folder();
+    constexpr int kPerFile = 2;  // the folder's descriptor and the file's
     ASSERT_EQ(DescriptorsInto(dir.path()), 0);
     {
         std::optional<engine::TemporaryPictureFile> placed = engine::TemporaryPictureFile::Write(folder, "a");
         std::optional<engine::TemporaryPictureFile> dropped = engine::TemporaryPictureFile::Write(folder, "b");
         ASSERT_TRUE(placed && dropped);
-        EXPECT_EQ(DescriptorsInto(dir.path()), 2);
+        EXPECT_EQ(DescriptorsInto(dir.path()), 2 * kPerFile);
         ASSERT_TRUE(placed->PlaceAs(folder + "a.jpg"));
-        EXPECT_EQ(DescriptorsInto(dir.path()), 1);
+        EXPECT_EQ(DescriptorsInto(dir.path()), kPerFile);
         engine::TemporaryPictureFile moved = std::move(*dropped);
         dropped.reset();
-        EXPECT_EQ(DescriptorsInto(dir.path()), 1) << "moved, not doubled";
+        EXPECT_EQ(DescriptorsInto(dir.path()), kPerFile) << "moved, not doubled";
         std::optional<engine::TemporaryPictureFile> next = engine::TemporaryPictureFile::Write(folder, "c");
         ASSERT_TRUE(next);
         moved = std::move(*next);  // drops "b"
         next.reset();
-        EXPECT_EQ(DescriptorsInto(dir.path()), 1);
-        EXPECT_EQ(EntriesIn(dir.path()), 2u) << "a.jpg and the file of \"c\"";
+        EXPECT_EQ(DescriptorsInto(dir.path()), kPerFile);
+        EXPECT_EQ(EntriesIn(dir.path()), 1u) << "a.jpg; the file of \"c\" has no name";
     }
     EXPECT_EQ(DescriptorsInto(dir.path()), 0);
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
     EXPECT_FALSE(engine::TemporaryPictureFile::Write(folder + "missing/", "x"));
     EXPECT_FALSE(engine::WritePictureFile(folder + "missing/x.jpg", "x"));
     EXPECT_EQ(DescriptorsInto(dir.path()), 0);
+}
+
+// Either way, a waiting file shows no name in the folder but its own temporary one (the unnamed
+// file none at all), takes its name or replaces a file of that name with its identity unchanged,
+// and leaves nothing when dropped.
+TEST(PictureFolder, AWaitingFileIsPlacedOverAnyFileOfItsNameOrLeavesNothing) {
+    for (const WaitingWay& way : kWaitingWays) {
+        SCOPED_TRACE(way.what);
+        testsupport::TempDir dir;
+        const std::string folder = dir.folder();
+        testsupport::WriteFile(dir.path() / "old.jpg", "the older picture, longer");
+        for (const std::string name : {"new.jpg", "old.jpg"}) {
+            const std::string bytes = "bytes of " + name;
+            const std::size_t before = EntriesIn(dir.path());
+            std::optional<engine::TemporaryPictureFile> file = way.write(folder, bytes);
+            ASSERT_TRUE(file);
+            EXPECT_EQ(EntriesIn(dir.path()), before + way.namesWhileWaiting) << "while " << name << " waits";
+            ASSERT_TRUE(file->PlaceAs(folder + name)) << name;
+            EXPECT_EQ(testsupport::ReadFile(dir.path() / name), bytes);
+            EXPECT_EQ(file->Identity(), StatIdentity(dir.path() / name)) << name;
+        }
+        EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"new.jpg", "old.jpg"}));
+        {
+            std::optional<engine::TemporaryPictureFile> dropped = way.write(folder, "dropped");
+            ASSERT_TRUE(dropped);
+        }
+        EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"new.jpg", "old.jpg"})) << "nothing left when dropped";
+    }
+}
+
+// A program killed while a file waits leaves nothing when the file was unnamed; the named
+// fallback's leftover is what the webcam load removes.
+TEST(PictureFolder, AProgramKilledWhileAFileWaitsLeavesNoUnnamedFile) {
+    for (const WaitingWay& way : kWaitingWays) {
+        SCOPED_TRACE(way.what);
+        testsupport::TempDir dir;
+        const std::string folder = dir.folder();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const std::optional<engine::TemporaryPictureFile> file = way.write(folder, "picture");
+            ::kill(::getpid(), file ? SIGKILL : SIGTERM);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child wrote its file";
+        EXPECT_EQ(EntriesIn(dir.path()), way.namesWhileWaiting);
+        engine::RemoveStaleTemporaryPictures(folder);
+        EXPECT_EQ(EntriesIn(dir.path()), 0u);
+    }
 }
 
 // A write that fails says why in errno (the error log gives that reason), and leaves nothing.

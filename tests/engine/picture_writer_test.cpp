@@ -7,6 +7,7 @@
 #include "engine/webcam_events.h"
 #include "tests/engine/fetch_thread_fixture.h"
 #include "tests/engine/jpeg_test_pictures.h"
+#include "tests/engine/waiting_picture_files.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +69,6 @@ bool WaitFor(const std::function<bool()>& done) {
                                                   std::chrono::steady_clock::now() + std::chrono::seconds(10));
 }
 
-int TemporaryFiles(const fs::path& folder) {
-    int count = 0;
-    for (const auto& entry : fs::directory_iterator(folder))
-        count += entry.path().filename().string().rfind(".picture-", 0) == 0;
-    return count;
-}
-
 class PictureWriterTest : public testsupport::IsolatedTest {
 protected:
     // The job of writing bytes into folder; its file, when written, is named name there.
@@ -112,7 +106,7 @@ TEST_F(PictureWriterTest, JobsAreTakenInOrderAndAllOfThemDoneBeforeTheWriterEnds
     EXPECT_EQ(Done(), (std::vector<std::string>{"a.jpg", "b.jpg not written", "c.jpg"}));
     EXPECT_EQ(testsupport::ReadFile(temp_.path() / "a.jpg"), "first");
     EXPECT_EQ(testsupport::ReadFile(temp_.path() / "c.jpg"), "third");
-    EXPECT_EQ(TemporaryFiles(temp_.path()), 0);
+    EXPECT_EQ(enginetest::WaitingPictureFiles(temp_.path()), 0);
 }
 
 TEST_F(PictureWriterTest, PastTheBoundOfWaitingBytesAWriterWaitsUntilRoomIsMade) {
@@ -198,7 +192,7 @@ TEST_F(HeldPictureWrites, AnotherWebcamIsFetchedWhileEveryThreadsPictureWaitsFor
         ASSERT_EQ(reported_[i].size(), 1u);
         EXPECT_EQ(fs::path(reported_[i][0]).parent_path(), Folder(name));
         EXPECT_EQ(testsupport::ReadFile(reported_[i][0]), picture_);
-        EXPECT_EQ(TemporaryFiles(Folder(name)), 0);
+        EXPECT_EQ(enginetest::WaitingPictureFiles(Folder(name)), 0);
     }
     EXPECT_EQ(gate_.Done(), held) << "every picture written ahead";
 }
@@ -213,7 +207,7 @@ TEST_F(HeldPictureWrites, AStopWaitsForThePendingWriteAndLeavesNoTemporaryFile) 
     EXPECT_EQ(gate_.Done(), 1);
     EXPECT_FALSE(webcam.FBusy);
     EXPECT_EQ(webcam.FStatus, engine::kStatusStopped);
-    EXPECT_EQ(TemporaryFiles(Folder()), 0);
+    EXPECT_EQ(enginetest::WaitingPictureFiles(Folder()), 0);
 }
 
 }  // namespace
