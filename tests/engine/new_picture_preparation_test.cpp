@@ -375,7 +375,9 @@ TEST_F(PreparedAhead, APictureIsWrittenAheadOnlyWhenItWillLikelyBeSaved) {
         EXPECT_EQ(temporaryFiles(), c.written ? 1 : 0);
         ASSERT_EQ(step(c.next, &prepared), engine::PictureVerdict::Taken);
         EXPECT_EQ(temporaryFiles(), 0) << "named by the step";
-        if (c.written) EXPECT_EQ(Files(*ahead_).size(), before + 1);
+        if (c.written) {
+            EXPECT_EQ(Files(*ahead_).size(), before + 1);
+        }
     }
     // A guess the step does not follow: the picture saved in the meantime is the same one.
     fs::remove_all(ahead_->Folder());

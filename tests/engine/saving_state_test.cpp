@@ -9,6 +9,7 @@
 #include "engine/new_picture_preparation.h"
 #include "engine/webcam.h"
 #include "tests/engine/jpeg_test_pictures.h"
+#include "tests/engine/waiting_picture_files.h"
 #include "tests/engine/webcam_fixture.h"
 
 #include <gtest/gtest.h>
@@ -185,14 +186,14 @@ TEST_F(SavingFailures, EachWayOfSavingTellsTheLogOnceWhenItFailsAndOnceWhenItWor
             rec.SaveMode = route.saveMode;
             engine::twebcam& cam = manager_->AppendWebcam(rec, enginetest::SecondRecord(false), false);
             const fs::path folder = fs::path(cam.Folder()).parent_path();
-            // The pictures in the folder, and whether a temporary file was left.
+            // The pictures in the folder, and whether a temporary file was left (named, or
+            // unnamed and still held).
             const auto pictures = [&](bool& temporaryLeft) {
                 int count = 0;
                 std::error_code error;
-                for (const auto& e : fs::directory_iterator(folder, error)) {
-                    count += e.path().extension() == ".jpg";
-                    temporaryLeft = temporaryLeft || e.path().filename().string().rfind(".picture-", 0) == 0;
-                }
+                for (const auto& e : fs::directory_iterator(folder, error)) count += e.path().extension() == ".jpg";
+                if (fs::is_directory(folder, error))
+                    temporaryLeft = temporaryLeft || enginetest::WaitingPictureFiles(folder) > 0;
                 return count;
             };
             bool temporaryLeft = false;

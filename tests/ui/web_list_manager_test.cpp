@@ -319,8 +319,9 @@ TEST_F(ListManagerTest, OpensEveryListTheDownloadSavedWhateverItsName) {
     EXPECT_EQ(shown, (QStringList{"Webcam 0", "Webcam 1", "Webcam 2", "Webcam 3", "Webcam 4", "Webcam 5"}));
     EXPECT_FALSE(prompts_.shown.contains(Text(65291))) << prompts_.shown.join("\n").toStdString();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path()))
-        if (entry.path().extension() == ".txt" && entry.path().parent_path() != programDir())
+        if (entry.path().extension() == ".txt" && entry.path().parent_path() != programDir()) {
             EXPECT_EQ(entry.path().string().find(nginx.root().string()), 0u) << entry.path();
+        }
 }
 
 TEST_F(ListManagerTest, OpeningADatListWarnsThatItMayTakeLong) {
