@@ -34,6 +34,7 @@ void PictureWriter::Resume() {
 
 void PictureWriter::Write(PictureWriteJob job) {
     const std::size_t size = job.bytes.size();
+    bool wake = false;
     {
         std::unique_lock lock(FJobsLock);
         const auto roomFor = [&] { return FBytesWaiting == 0 || FBytesWaiting + size <= FMostBytesWaiting; };
@@ -43,35 +44,37 @@ void PictureWriter::Write(PictureWriteJob job) {
         }
         FBytesWaiting += size;
         FJobs.push_back(std::move(job));
+        // A thread that is writing takes the next job itself once done: another is woken only
+        // when more jobs wait than threads write (a create waiting on the disk, a burst).
+        wake = FJobs.size() > static_cast<std::size_t>(FWriting);
     }
-    FJobAdded.notify_one();
+    if (wake) FJobAdded.notify_one();
 }
 
 void PictureWriter::RunJobs() {
+    std::unique_lock lock(FJobsLock);
     for (;;) {
-        PictureWriteJob job;
-        {
-            std::unique_lock lock(FJobsLock);
-            FJobAdded.wait(lock, [this] { return !FJobs.empty() || FEnding; });
-            if (FJobs.empty()) return;
-            job = std::move(FJobs.front());
-            FJobs.pop_front();
-        }
+        FJobAdded.wait(lock, [this] { return !FJobs.empty() || FEnding; });
+        if (FJobs.empty()) return;
+        PictureWriteJob job = std::move(FJobs.front());
+        FJobs.pop_front();
+        ++FWriting;
+        lock.unlock();
         std::optional<TemporaryPictureFile> file;
         try {
             file = FWrite(job.folder, job.bytes);
         } catch (...) {
             // Not written ahead: the step that saves the picture writes it itself.
         }
+        const std::size_t size = job.bytes.size();
         try {
             job.written(std::move(file));
         } catch (...) {
             // The continuation's own failure; the next job goes on.
         }
-        {
-            std::lock_guard lock(FJobsLock);
-            FBytesWaiting -= job.bytes.size();
-        }
+        lock.lock();
+        --FWriting;
+        FBytesWaiting -= size;
         FRoomMade.notify_all();
     }
 }

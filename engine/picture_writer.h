@@ -73,11 +73,12 @@ private:
     const std::size_t FMostBytesWaiting;
     std::atomic<int> FRoomWaits{0};
 
-    std::mutex FJobsLock;  // guards the three fields below
-    std::condition_variable FJobAdded;  // a job queued, or the end asked
+    std::mutex FJobsLock;  // guards the four fields below
+    std::condition_variable FJobAdded;  // a job queued that no writing thread will take, or the end asked
     std::condition_variable FRoomMade;  // a job done: its bytes no longer count
     std::deque<PictureWriteJob> FJobs;
     std::size_t FBytesWaiting = 0;  // of the queued jobs and those being written
+    int FWriting = 0;               // threads writing a job now
     bool FEnding = false;
 
     std::vector<std::unique_ptr<platform::Thread>> FWorkers;

@@ -129,6 +129,27 @@ TEST_F(PictureWriterTest, PastTheBoundOfWaitingBytesAWriterWaitsUntilRoomIsMade)
     EXPECT_EQ(writer.RoomWaits(), 1);
 }
 
+TEST_F(PictureWriterTest, ACreateWaitingOnTheDiskHoldsUpOnlyItsOwnPicture) {
+    const std::string folder = temp_.folder();
+    const std::string slowFolder = folder + "slow/";
+    fs::create_directory(slowFolder);
+    // The disk answers at once, but for the slow folder only once the gate opens.
+    const engine::TemporaryWrite gated = gate_.Write();
+    engine::PictureWriter writer([&](const std::string& into, std::string_view bytes) {
+        return into == slowFolder ? gated(into, bytes) : engine::TemporaryPictureFile::Write(into, bytes);
+    }, engine::kMostPictureBytesWaiting, 2);
+    writer.Resume();
+    writer.Write(Job(slowFolder, "slow.jpg", "slow"));
+    EXPECT_TRUE(WaitFor([&] { return gate_.Entered() == 1; }));
+    writer.Write(Job(folder, "a.jpg", "a"));
+    writer.Write(Job(folder, "b.jpg", "b"));
+    EXPECT_TRUE(WaitFor([&] { return Done().size() == 2; })) << "held up behind the slow create";
+    EXPECT_EQ(Done(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    gate_.Open();
+    EXPECT_TRUE(WaitFor([&] { return Done().size() == 3; }));
+    EXPECT_EQ(testsupport::ReadFile(temp_.path() / "slow" / "slow.jpg"), "slow");
+}
+
 // The fetch threads of a manager whose picture writer writes through the gate.
 class HeldPictureWrites : public FetchThreadFixture {
 protected:
