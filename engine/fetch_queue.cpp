@@ -25,20 +25,20 @@ void twebcamqueues::SetWakeUps(std::function<void()> onQueued, std::function<voi
     FOnNewHead = std::move(onNewHead);
 }
 
-std::function<void()> twebcamqueues::QueueLocked(twebcam& webcam) {
-    if (!webcam.FRunning || webcam.FStopping) return {};
+bool twebcamqueues::QueueLocked(twebcam& webcam) {
+    if (!webcam.FRunning || webcam.FStopping) return false;
     (webcam.Favourite() ? FFavouriteQueue : FNormalQueue).push_back(&webcam);
-    return FOnQueued ? FOnQueued : [] {};
+    return true;
 }
 
 bool twebcamqueues::Queue(twebcam& webcam) {
     std::function<void()> wake;
     {
         std::lock_guard lock(FQueueLock);
-        wake = QueueLocked(webcam);
+        if (!QueueLocked(webcam)) return false;
+        wake = FOnQueued;
     }
-    if (!wake) return false;
-    wake();
+    if (wake) wake();
     return true;
 }
 
@@ -104,7 +104,8 @@ twebcamqueues::Step twebcamqueues::MoveDueHead(platform::TDateTime now, twebcam*
         }
         std::lock_guard queueLock(FQueueLock);
         head->FStatus = kStatusQueued;  // before any fetch thread can take it and set its own
-        wake = QueueLocked(*head);
+        QueueLocked(*head);
+        wake = FOnQueued;
         if (whileQueued) whileQueued(*head);
     }
     if (wake) wake();

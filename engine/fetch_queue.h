@@ -86,9 +86,7 @@ public:
     std::vector<twebcam*> WaitList() const;
 
 private:
-    // Caller holds FQueueLock; returns the OnQueued hook to run once it is released (empty when
-    // the webcam was refused).
-    std::function<void()> QueueLocked(twebcam& webcam);
+    bool QueueLocked(twebcam& webcam);  // caller holds FQueueLock, and runs FOnQueued once it is released
     bool InsertLocked(platform::TDateTime at, twebcam& webcam);  // caller holds FWaitLock; true: the new head
 
     mutable std::mutex FQueueLock;  // guards the two fetch queues
