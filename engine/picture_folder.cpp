@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -48,8 +49,9 @@ int WithFreeTemporaryName(std::string& name, Make make) {
     return -1;
 }
 
-// An unnamed file is given its name by a link of its /proc/self/fd entry (a link by descriptor
-// alone, AT_EMPTY_PATH, needs a privilege); without /proc, files are named from the start.
+// An unnamed file is given its name by a link of its descriptor (AT_EMPTY_PATH), or where the
+// kernel wants a privilege for that (before Linux 6.10), of its /proc/self/fd entry; without
+// /proc, files are named from the start.
 bool UnnamedFilesCanBeLinked() {
     static const bool procFdLinks = ::access("/proc/self/fd", X_OK) == 0;
     return procFdLinks;
@@ -141,9 +143,21 @@ void TemporaryPictureFile::Drop() noexcept {
     errno = error;
 }
 
-bool TemporaryPictureFile::LinkAs(const std::string& name) {
+int TemporaryPictureFile::Link(const char* as) const {
+    // Cleared once the kernel refused a link by descriptor that the /proc entry then made.
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(fileFd_, "", folderFd_, as, AT_EMPTY_PATH) == 0) return 0;
+        if (errno != ENOENT && errno != EPERM) return -1;
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(fileFd_);
-    const auto link = [&](const char* as) { return ::linkat(AT_FDCWD, self.c_str(), folderFd_, as, AT_SYMLINK_FOLLOW); };
+    if (::linkat(AT_FDCWD, self.c_str(), folderFd_, as, AT_SYMLINK_FOLLOW) != 0) return -1;
+    byDescriptor.store(false, std::memory_order_relaxed);
+    return 0;
+}
+
+bool TemporaryPictureFile::LinkAs(const std::string& name) {
+    const auto link = [this](const char* as) { return Link(as); };
     if (link(name.c_str()) == 0) return true;
     if (errno != EEXIST) return false;
     // A link replaces nothing: the file gets a temporary name that is renamed over the old file.

@@ -58,6 +58,8 @@ private:
     static std::optional<TemporaryPictureFile> Make(const std::string& folder, std::string_view bytes, bool unnamed);
     TemporaryPictureFile(std::string folder, int folderFd, int fileFd, std::string name)
         : folder_(std::move(folder)), folderFd_(folderFd), fileFd_(fileFd), name_(std::move(name)) {}
+    // Links the unnamed file as the free name as in the folder: 0, or -1 with errno set.
+    int Link(const char* as) const;
     // Links the unnamed file as name in the folder, replacing a file of that name.
     bool LinkAs(const std::string& name);
     // Closes the unnamed file (gone now unless linked) and the folder.
