@@ -140,11 +140,33 @@ MotionBlockSums BlockSumsOf(const Bitmap& picture, int side) {
     const std::int64_t largestSum = std::int64_t{side + 1} * (side + 1) * 255;
     tfastbm fast;
     fast.Attach(const_cast<Bitmap*>(&picture));
+    const int step = fast.BytesPerPixel();
+    const int red = step == 3 ? 2 : 0;
+    const int columns = w / side + 1, rows = h / side + 1;
+    // Row of blocks by row of blocks: the rows of one are added up column by column (whole rows,
+    // in the order of memory), then each block takes the columns it spans. The same sums as
+    // BlockSum gives block by block, at a fraction of the cost.
+    std::vector<std::uint32_t> columnSums(static_cast<std::size_t>(w));
     const auto fill = [&]<typename Sum>(std::vector<Sum>& into) {
-        into.reserve(static_cast<std::size_t>(w / side + 1) * static_cast<std::size_t>(h / side + 1));
-        for (int bx = 0; bx <= w / side; ++bx)
-            for (int by = 0; by <= h / side; ++by)
-                into.push_back(static_cast<Sum>(BlockSum(fast, BlockAt(bx, by, side, w, h))));
+        into.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+        for (int by = 0; by < rows; ++by) {
+            const BlockRect band = BlockAt(0, by, side, w, h);
+            std::fill(columnSums.begin(), columnSums.end(), 0);
+            for (int y = band.y0; y <= band.y1; ++y) {
+                const std::uint8_t* row = fast.ScanLine(y) + red;
+                if (step == 1)
+                    for (int x = 0; x < w; ++x) columnSums[static_cast<std::size_t>(x)] += row[x];
+                else
+                    for (int x = 0; x < w; ++x) columnSums[static_cast<std::size_t>(x)] += row[x * step];
+            }
+            for (int bx = 0; bx < columns; ++bx) {
+                const BlockRect r = BlockAt(bx, by, side, w, h);
+                std::uint32_t sum = 0;
+                for (int x = r.x0; x <= r.x1; ++x) sum += columnSums[static_cast<std::size_t>(x)];
+                into[static_cast<std::size_t>(bx) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(by)] =
+                    static_cast<Sum>(sum);
+            }
+        }
     };
     if (largestSum <= std::numeric_limits<std::uint16_t>::max())
         fill(sums.Narrow);

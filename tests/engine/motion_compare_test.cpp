@@ -111,6 +111,56 @@ TEST(MotionCompare, BlocksTooLargeForSixteenBitSumsCompareAlike) {
     EXPECT_EQ(Compare(Blocks(80, 60, {}, 20), Blocks(80, 60, {{1, 1, 250}}, 20), blocks).score, 91);
 }
 
+// Every block's sum, counted pixel by pixel: blocks column by column, each from its corner at
+// (bx * side, by * side) to the next corner or the picture's last column and row, borders shared.
+std::vector<std::uint32_t> CountedSums(const Bitmap& picture, int side) {
+    const int w = picture.width(), h = picture.height();
+    const int bytes = picture.bitsPerPixel() / 8;
+    std::vector<std::uint32_t> sums;
+    for (int bx = 0; bx <= w / side; ++bx)
+        for (int by = 0; by <= h / side; ++by) {
+            std::uint32_t sum = 0;
+            for (int y = by * side; y <= std::min(by * side + side, h - 1); ++y)
+                for (int x = bx * side; x <= std::min(bx * side + side, w - 1); ++x)
+                    sum += picture.row(y)[x * bytes + (bytes == 3 ? 2 : 0)];
+            sums.push_back(sum);
+        }
+    return sums;
+}
+
+TEST(MotionCompare, BlockSumsAreEveryBlocksPixelsBordersIncluded) {
+    std::uint32_t seed = 12345;
+    const auto noise = [&seed](int, int) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::uint8_t>(seed >> 16);
+    };
+    struct Case { int w, h, side; bool colour; };
+    const Case cases[] = {
+        {80, 60, 4, false},   // whole blocks: the last column and row of blocks are empty
+        {82, 62, 4, false},   // a narrow last column and row
+        {83, 61, 5, true},    // colour: the red byte is summed
+        {17, 9, 1, false},    // one-pixel blocks overlap their neighbours everywhere
+        {40, 30, 20, false},  // sums past 16 bits
+        {40, 30, 40, true},   // blocks taller than the picture: no whole block, no sums
+        {40, 30, 30, false},  // one whole block and its empty neighbours
+    };
+    for (const Case& c : cases) {
+        const Bitmap picture = c.colour ? testpictures::MakeBitmap(c.w, c.h, [&](int x, int y) {
+            return std::uint32_t{noise(x, y)} << 16 | std::uint32_t{noise(x, y)} << 8 | noise(x, y);
+        })
+                                        : testpictures::MakeGrey(c.w, c.h, noise);
+        const engine::MotionBlockSums sums = engine::BlockSumsOf(picture, c.side);
+        const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h) + " side " + std::to_string(c.side);
+        if (c.h / c.side == 0) {
+            EXPECT_EQ(sums.Count(), 0u) << name;
+            continue;
+        }
+        const std::vector<std::uint32_t> want = CountedSums(picture, c.side);
+        ASSERT_EQ(sums.Count(), want.size()) << name;
+        for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(sums.Sum(i), want[i]) << name << ", block " << i;
+    }
+}
+
 TEST(MotionCompare, TheLastBlocksOfAPictureNotMadeOfWholeBlocksCount) {
     // 82 x 62 in blocks of 4: the last column and row of blocks are 2 pixels wide, and there are
     // still 20 x 15 whole blocks to share the score.
