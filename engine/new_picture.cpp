@@ -28,7 +28,7 @@ Decision Decide(std::uint8_t mode, std::int32_t& counter) {
     return due ? Decision::Saved : Decision::NotSaved;
 }
 
-// The picture decoded ahead by the worker when it has these options, else a new one.
+// The received bytes' picture: decoded ahead by the worker when it has these options, else a new one.
 JpegPicture QuarterOf(const NewPictureInput& input, bool grey) {
     if (input.Prepared && input.Prepared->Quarter && input.Prepared->Quarter->Grayscale() == grey) {
         JpegPicture picture = std::move(*input.Prepared->Quarter);
@@ -45,17 +45,17 @@ const PreparedMotionTest* MotionTestAhead(const NewPictureInput& input, const TM
     return MotionSettingsValues(test.Settings) == MotionSettingsValues(settings) ? &test : nullptr;
 }
 
-// Writes the picture into the webcam's folder and records it as the newest saved one, with its
-// motion-test sums when they were made. The file the worker wrote of the received bytes is only
-// named.
-bool Write(const NewPictureInput& input, const std::string& fileName, std::string_view bytes,
+// Writes the received bytes (every picture of a step is decoded from them) into the webcam's
+// folder and records them as the newest saved picture, with their motion-test sums when they
+// were made. The file the worker wrote of them ahead is only named.
+bool Write(const NewPictureInput& input, const std::string& fileName,
            std::shared_ptr<const MotionBlockSums> sums = nullptr) {
     std::optional<TemporaryPictureFile>* ahead = input.Prepared ? &input.Prepared->File : nullptr;
     std::optional<FileIdentity> written;
-    if (ahead && *ahead && bytes == input.Bytes && (*ahead)->PlaceAs(fileName))
+    if (ahead && *ahead && (*ahead)->PlaceAs(fileName))
         written = (*ahead)->Identity();
     else
-        written = WritePictureFile(fileName, bytes);
+        written = WritePictureFile(fileName, input.Bytes);
     if (input.SaveResult) input.SaveResult(written ? 0 : errno);
     if (!written)
         return false;
@@ -71,7 +71,7 @@ bool SaveWhole(const NewPictureInput& input, JpegPicture& picture, const std::st
     } catch (const JpegError&) {
         return false;
     }
-    return Write(input, fileName, picture.Bytes(), std::move(sums));
+    return Write(input, fileName, std::move(sums));
 }
 
 // The event of a picture shown but not saved; none when it does not decode.
@@ -206,7 +206,7 @@ NewPictureOutcome FrameMotionTest(const NewPictureInput& input, const std::strin
     } else {
         // The frame is shown even when its file cannot be written, but never names that file.
         const std::string fileName = frameFileName();
-        const bool written = Write(input, fileName, frame.Bytes());
+        const bool written = Write(input, fileName);
         outcome.Event = PictureEvent{written ? fileName : "", kPictureMotion, std::move(frame), score};
     }
     return outcome;
