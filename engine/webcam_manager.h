@@ -123,7 +123,7 @@ public:
 
     // Thumbnails.
     Bitmap GetThumbnail(int i) const;
-    void SetThumbnail(int position, const Bitmap& bitmap);  // 0-based
+    void SetThumbnail(int position, Bitmap bitmap);  // 0-based
     void MakeThumbnail(const std::string& FileName, Bitmap& bitmap) const;
     // The main window's ThumbWidth, ThumbHeight; a side above the largest (or below 1) is its default.
     void SetThumbnailSize(int width, int height);

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <set>
 #include <stdexcept>
+#include <utility>
 #include <unistd.h>
 
 namespace engine {
@@ -72,7 +73,7 @@ void twebcammanager::AppendDefinitions(const std::vector<WebcamDefinition>& defi
         } catch (const std::exception&) {
             continue;  // a picture that does not decode leaves the webcam without a thumbnail
         }
-        SetThumbnail(n, thumbnail);
+        SetThumbnail(n, std::move(thumbnail));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/webcam_manager.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace engine {
 
@@ -24,12 +25,11 @@ Bitmap twebcammanager::GetThumbnail(int i) const {
     return stored ? *stored : BlankThumbnail();
 }
 
-// Into the stored bitmap's own storage when it has room: thumbnails replaced many times a
-// second do not churn the heap.
-void twebcammanager::SetThumbnail(int position, const Bitmap& bitmap) {
+// Taken over, not copied: a thumbnail replaced many times a second costs no copy of its pixels.
+void twebcammanager::SetThumbnail(int position, Bitmap bitmap) {
     auto& stored = FThumbnails.at(static_cast<std::size_t>(position));
-    if (stored) *stored = bitmap;
-    else stored = std::make_unique<Bitmap>(bitmap);
+    if (stored) *stored = std::move(bitmap);
+    else stored = std::make_unique<Bitmap>(std::move(bitmap));
 }
 
 void twebcammanager::MakeThumbnail(const std::string& FileName, Bitmap& bitmap) const {
