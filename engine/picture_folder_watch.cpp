@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace engine {
@@ -72,6 +73,8 @@ void PictureFolderWatch::Poll() {
             Dispatch(event->wd, event->mask, name);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
+        // A read that left room took every notice there was; a later one is for the next poll.
+        if (static_cast<std::size_t>(n) + sizeof(inotify_event) + NAME_MAX + 1 <= sizeof buffer) return;
     }
 }
 
