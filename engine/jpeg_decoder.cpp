@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -81,6 +82,67 @@ void ReadRows(jpeg_decompress_struct& cinfo, Bitmap& out, Bitmap* grey = nullptr
     }
 }
 
+// Whether the decode into colour and grey can take the picture's planes as the library decodes
+// them (raw data) and convert them here: the library then neither interleaves nor converts a
+// sample. Only where chroma is upsampled by replication (no fancy upsampling), and each chroma
+// plane is sampled alike and at most as densely as the luma one.
+bool PlanesReadable(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.do_fancy_upsampling) return false;
+    const jpeg_component_info* c = cinfo.comp_info;
+    return c[0].h_samp_factor == cinfo.max_h_samp_factor && c[0].v_samp_factor == cinfo.max_v_samp_factor &&
+           c[1].h_samp_factor == c[2].h_samp_factor && c[1].v_samp_factor == c[2].v_samp_factor &&
+           cinfo.max_h_samp_factor % c[1].h_samp_factor == 0 && cinfo.max_v_samp_factor % c[1].v_samp_factor == 0;
+}
+
+// One component's rows of one iMCU row, as the raw-data read fills them.
+struct Plane {
+    std::vector<JSAMPLE> samples;
+    std::vector<JSAMPROW> rows;
+    int repeatX = 1, repeatY = 1;  // output columns and rows per sample
+};
+
+Plane PlaneFor(const jpeg_decompress_struct& cinfo, const jpeg_component_info& component) {
+    const int scaled = component.DCT_scaled_size;
+    const auto width = static_cast<std::size_t>(component.width_in_blocks) * static_cast<std::size_t>(scaled);
+    const int rows = component.v_samp_factor * scaled;
+    Plane plane;
+    plane.samples.resize(width * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) plane.rows.push_back(plane.samples.data() + width * static_cast<std::size_t>(r));
+    plane.repeatX = cinfo.max_h_samp_factor * cinfo.min_DCT_scaled_size / (component.h_samp_factor * scaled);
+    plane.repeatY = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size / rows;
+    return plane;
+}
+
+// The chroma sample row under output row i of the iMCU row, at the output's full width.
+const JSAMPLE* ChromaRow(const Plane& plane, int i, int width, std::vector<JSAMPLE>& widened) {
+    const JSAMPLE* samples = plane.rows[static_cast<std::size_t>(i / plane.repeatY)];
+    if (plane.repeatX == 1) return samples;
+    for (int x = 0; x < width; ++x) widened[static_cast<std::size_t>(x)] = samples[x / plane.repeatX];
+    return widened.data();
+}
+
+// The raw-data read of a picture that PlanesReadable took: the luma rows are the grey decode,
+// and the three planes, chroma replicated, convert into the colour one. The same pixels as
+// ReadRows, whose library upsampling replicates alike.
+void ReadPlanes(jpeg_decompress_struct& cinfo, Bitmap& out, Bitmap& grey) {
+    Plane planes[3] = {PlaneFor(cinfo, cinfo.comp_info[0]), PlaneFor(cinfo, cinfo.comp_info[1]),
+                       PlaneFor(cinfo, cinfo.comp_info[2])};
+    JSAMPARRAY image[3] = {planes[0].rows.data(), planes[1].rows.data(), planes[2].rows.data()};
+    const int width = out.width(), height = out.height();
+    std::vector<JSAMPLE> cbWide(static_cast<std::size_t>(width)), crWide(static_cast<std::size_t>(width));
+    const auto lines = static_cast<JDIMENSION>(cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        const int first = static_cast<int>(cinfo.output_scanline);
+        const int read = static_cast<int>(jpeg_read_raw_data(&cinfo, image, lines));
+        for (int i = 0; i < read && first + i < height; ++i) {
+            const JSAMPLE* y = planes[0].rows[static_cast<std::size_t>(i)];
+            std::copy(y, y + width, grey.row(first + i));
+            ConvertYCbCrPlanes(y, ChromaRow(planes[1], i, width, cbWide), ChromaRow(planes[2], i, width, crWide),
+                               out.row(first + i), width);
+        }
+    }
+}
+
 // grey: also the grey decode, from the same pass (a YCbCr picture only, else NotYCbCr).
 Step Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const std::uint8_t* data, std::size_t size,
             const JpegDecodeOptions& options, Bitmap* out, JpegSize& outSize, Bitmap* grey = nullptr) {
@@ -91,8 +153,10 @@ Step Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const std::uint8_t
     if (grey != nullptr && (cinfo.jpeg_color_space != JCS_YCbCr || cinfo.num_components != 3))
         return Step::NotYCbCr;
     SetOptions(cinfo, options);
-    if (grey != nullptr)
+    if (grey != nullptr) {
         cinfo.out_color_space = JCS_YCbCr;
+        cinfo.raw_data_out = PlanesReadable(cinfo) ? TRUE : FALSE;
+    }
     jpeg_calc_output_dimensions(&cinfo);
     outSize.width = static_cast<int>(cinfo.output_width);
     outSize.height = static_cast<int>(cinfo.output_height);
@@ -110,7 +174,10 @@ Step Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const std::uint8_t
     err.target = out;
     err.greyTarget = grey;
     jpeg_start_decompress(&cinfo);
-    ReadRows(cinfo, *out, grey);
+    if (cinfo.raw_data_out)
+        ReadPlanes(cinfo, *out, *grey);
+    else
+        ReadRows(cinfo, *out, grey);
     jpeg_finish_decompress(&cinfo);
     return Step::Ok;
 }
@@ -118,7 +185,8 @@ Step Decode(jpeg_decompress_struct& cinfo, ErrorManager& err, const std::uint8_t
 // A decode that fails part way leaves black below the last row it wrote, never the pixels of an
 // earlier picture in a reused bitmap.
 void BlankUnwrittenRows(const jpeg_decompress_struct& cinfo, Bitmap& out) {
-    const auto written = static_cast<std::size_t>(cinfo.output_scanline) * out.stride();
+    // A raw-data read counts whole iMCU rows, which may reach past the picture's last row.
+    const auto written = std::min(static_cast<std::size_t>(cinfo.output_scanline) * out.stride(), out.size());
     std::fill(out.data() + written, out.data() + out.size(), std::uint8_t{0});
 }
 

@@ -23,5 +23,19 @@ inline void ConvertYCbCrRowLoop(std::uint8_t* pixels, std::uint8_t* grey, int wi
     }
 }
 
+// The same conversion from three planes of one row (the chroma ones at the row's full width)
+// into B, G, R triples.
+inline void ConvertYCbCrPlanesLoop(const std::uint8_t* ys, const std::uint8_t* cbs, const std::uint8_t* crs,
+                                   std::uint8_t* pixels, int width) {
+    constexpr int kHalf = 1 << 15;
+    for (int x = 0; x < width; ++x) {
+        std::uint8_t* p = pixels + 3 * x;
+        const int y = ys[x], cb = cbs[x] - 128, cr = crs[x] - 128;
+        p[0] = ClampToByte(y + ((116130 * cb + kHalf) >> 16));
+        p[1] = ClampToByte(y + ((-22554 * cb - 46802 * cr + kHalf) >> 16));
+        p[2] = ClampToByte(y + ((91881 * cr + kHalf) >> 16));
+    }
+}
+
 }  // namespace
 }  // namespace engine

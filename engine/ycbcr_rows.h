@@ -17,4 +17,14 @@ using YCbCrRowConverter = void (*)(std::uint8_t* pixels, std::uint8_t* grey, int
 // first; ConvertYCbCrRow uses the last.
 std::vector<YCbCrRowConverter> YCbCrRowConverters();
 
+// One row given as three planes, the chroma ones at the row's full width: B, G, R triples out.
+void ConvertYCbCrPlanes(const std::uint8_t* ys, const std::uint8_t* cbs, const std::uint8_t* crs,
+                        std::uint8_t* pixels, int width);
+
+using YCbCrPlanesConverter = void (*)(const std::uint8_t* ys, const std::uint8_t* cbs, const std::uint8_t* crs,
+                                      std::uint8_t* pixels, int width);
+
+// The same for the planes' conversion; ConvertYCbCrPlanes uses the last.
+std::vector<YCbCrPlanesConverter> YCbCrPlanesConverters();
+
 }  // namespace engine

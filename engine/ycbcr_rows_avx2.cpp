@@ -11,6 +11,11 @@ void ConvertYCbCrRowAvx2(std::uint8_t* pixels, std::uint8_t* grey, int width) {
     ConvertYCbCrRowLoop(pixels, grey, width);
 }
 
+void ConvertYCbCrPlanesAvx2(const std::uint8_t* ys, const std::uint8_t* cbs, const std::uint8_t* crs,
+                            std::uint8_t* pixels, int width) {
+    ConvertYCbCrPlanesLoop(ys, cbs, crs, pixels, width);
+}
+
 }  // namespace engine
 
 #endif

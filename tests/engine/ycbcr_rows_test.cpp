@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -36,9 +37,28 @@ struct LibraryTables {
     }
 };
 
-std::vector<YCbCrRowConverter> EveryConverter() {
-    std::vector<YCbCrRowConverter> converters = engine::YCbCrRowConverters();
-    converters.push_back(engine::ConvertYCbCrRow);
+using Converter = std::function<void(std::uint8_t* pixels, std::uint8_t* grey, int width)>;
+
+// A conversion from planes, given the interleaved row's Y, Cb and Cr as its planes; the grey row
+// is the Y plane, which the decoder copies itself.
+Converter FromPlanes(engine::YCbCrPlanesConverter convert) {
+    return [convert](std::uint8_t* pixels, std::uint8_t* grey, int width) {
+        std::vector<std::uint8_t> planes[3];
+        for (int c = 0; c < 3; ++c)
+            for (int x = 0; x < width; ++x) planes[c].push_back(pixels[3 * x + c]);
+        std::copy(planes[0].begin(), planes[0].end(), grey);
+        convert(planes[0].data(), planes[1].data(), planes[2].data(), pixels, width);
+    };
+}
+
+// Every build of both conversions, and the ones the decoder calls.
+std::vector<Converter> EveryConverter() {
+    std::vector<Converter> converters;
+    for (const YCbCrRowConverter convert : engine::YCbCrRowConverters()) converters.emplace_back(convert);
+    converters.emplace_back(engine::ConvertYCbCrRow);
+    for (const engine::YCbCrPlanesConverter convert : engine::YCbCrPlanesConverters())
+        converters.push_back(FromPlanes(convert));
+    converters.push_back(FromPlanes(engine::ConvertYCbCrPlanes));
     return converters;
 }
 
@@ -48,7 +68,7 @@ TEST(YCbCrRows, EveryTripleConvertsAsTheLibraryDoes) {
     static const LibraryTables library;
     const int width = 256 * 256;
     std::vector<std::uint8_t> input(3 * width);
-    for (const YCbCrRowConverter convert : EveryConverter()) {
+    for (const Converter& convert : EveryConverter()) {
         for (int y = 0; y < 256; ++y) {
             for (int i = 0; i < width; ++i) {
                 input[3 * i] = static_cast<std::uint8_t>(y);
@@ -68,7 +88,7 @@ TEST(YCbCrRows, EveryTripleConvertsAsTheLibraryDoes) {
 // converted too; nothing past the row's end is written.
 TEST(YCbCrRows, RowsOfAnyWidthConvertUpToTheirEnd) {
     static const LibraryTables library;
-    for (const YCbCrRowConverter convert : EveryConverter()) {
+    for (const Converter& convert : EveryConverter()) {
         for (int width = 0; width <= 100; ++width) {
             std::vector<std::uint8_t> input(3 * width + 3, 0xA5), greyRow(width + 1, 0x5A);
             for (int i = 0; i < 3 * width; ++i) input[i] = static_cast<std::uint8_t>(i * 89 + width);
