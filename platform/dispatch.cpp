@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,17 +36,39 @@ Dispatcher::~Dispatcher() { close(FEventFd); }
 
 bool Dispatcher::IsMainThread() const { return std::this_thread::get_id() == gMainThreadId; }
 
-void Dispatcher::Enqueue(std::shared_ptr<Call> call) {
-    bool first;
+void Dispatcher::Enqueue(std::shared_ptr<Call> call, bool holdable) {
+    bool signal;
     {
         std::lock_guard lock(FQueueLock);
-        first = FPending.empty();
+        const bool first = FPending.empty();
         FPending.push_back(std::move(call));
         FWakeMain.notify_all();
+        if (holdable && FPostsHeld) {
+            FSignalOwed = FSignalOwed || first;
+            signal = false;
+        } else {
+            signal = first || FSignalOwed;
+            FSignalOwed = false;
+        }
     }
     // The descriptor turns readable with the first pending call, written outside the lock so
     // that the main thread taking a batch never waits for this system call.
-    if (first) Signal();
+    if (signal) Signal();
+}
+
+void Dispatcher::HoldPosts() {
+    std::lock_guard lock(FQueueLock);
+    FPostsHeld = true;
+}
+
+void Dispatcher::ReleasePosts() {
+    bool signal;
+    {
+        std::lock_guard lock(FQueueLock);
+        FPostsHeld = false;
+        signal = std::exchange(FSignalOwed, false);
+    }
+    if (signal) Signal();
 }
 
 void Dispatcher::Synchronize(std::function<void()> fn) {
@@ -69,7 +92,7 @@ void Dispatcher::Synchronize(std::function<void()> fn) {
 void Dispatcher::Post(std::function<void()> fn) {
     auto call = std::make_shared<Call>();
     call->fn = std::move(fn);
-    Enqueue(std::move(call));
+    Enqueue(std::move(call), true);
 }
 
 // The descriptor's count is read where no call can lose its signal to the read: before the
@@ -83,6 +106,7 @@ std::deque<std::shared_ptr<Dispatcher::Call>> Dispatcher::TakePending(bool first
     {
         std::lock_guard lock(FQueueLock);
         batch.swap(FPending);
+        FSignalOwed = false;  // the held calls are taken
     }
     if (!firstOfDrain && !batch.empty()) ConsumeSignal();
     return batch;

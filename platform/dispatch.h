@@ -56,8 +56,16 @@ public:
     // Makes a running WaitUntil look at its condition now.
     void Wake();
 
-    // Readable while calls are pending; for an event loop to watch.
+    // Readable while calls are pending; for an event loop to watch. While posts are held, the
+    // posted calls alone leave it unreadable.
     int EventFd() const { return FEventFd; }
+
+    // Main thread, for an event loop that would rather serve posted calls in batches: from
+    // HoldPosts until ReleasePosts, a posted call is queued without making the descriptor
+    // readable, so a stream of posts wakes the loop once per hold, not once per drain. A
+    // Synchronize call is never held, and takes the held posts with it; so does any drain.
+    void HoldPosts();
+    void ReleasePosts();
 
     // Extra work every drain does on the main thread, such as processing the GUI toolkit's
     // own events during a wait. Set once at start-up on the main thread.
@@ -75,7 +83,8 @@ private:
         std::exception_ptr error;
     };
 
-    void Enqueue(std::shared_ptr<Call> call);  // takes the lock itself
+    // Takes the lock itself. holdable: a post, which a hold keeps from signalling.
+    void Enqueue(std::shared_ptr<Call> call, bool holdable = false);
     // The pending calls, taken in one locked step.
     std::deque<std::shared_ptr<Call>> TakePending(bool firstOfDrain);
     void ConsumeSignal();  // reads the descriptor's count
@@ -87,10 +96,12 @@ private:
     // The batch's calls from done on, back at the head of the queue.
     void Requeue(std::deque<std::shared_ptr<Call>>& batch, std::size_t done);
 
-    mutable std::mutex FQueueLock;            // guards FPending and FWoken
+    mutable std::mutex FQueueLock;            // guards FPending, FWoken, FPostsHeld and FSignalOwed
     std::condition_variable FWakeMain;        // a call arrived or Wake() was called
     std::deque<std::shared_ptr<Call>> FPending;
     bool FWoken = false;
+    bool FPostsHeld = false;   // between HoldPosts and ReleasePosts
+    bool FSignalOwed = false;  // calls are pending that a hold kept from signalling
     std::function<void()> FForeignPump;       // main thread only
     std::vector<std::thread::id> FServing;    // main thread only: callers of the running calls
     int FEventFd = -1;

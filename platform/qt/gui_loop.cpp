@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <utility>
 
@@ -34,8 +35,13 @@ private:
 GuiEventBridge::GuiEventBridge(QObject* parent)
     : QObject(parent),
       dispatcherNotifier_(new QSocketNotifier(Dispatcher::Main().EventFd(), QSocketNotifier::Read, this)),
-      loopNotifier_(new QSocketNotifier(MessageLoop::Current().PollDescriptor(), QSocketNotifier::Read, this)) {
+      loopNotifier_(new QSocketNotifier(MessageLoop::Current().PollDescriptor(), QSocketNotifier::Read, this)),
+      postHold_(new QTimer(this)) {
     connect(dispatcherNotifier_, &QSocketNotifier::activated, this, &GuiEventBridge::DrainDispatcher);
+    postHold_->setSingleShot(true);
+    postHold_->setTimerType(Qt::PreciseTimer);
+    postHold_->setInterval(kPostHold);
+    connect(postHold_, &QTimer::timeout, this, [] { Dispatcher::Main().ReleasePosts(); });
     connect(loopNotifier_, &QSocketNotifier::activated, this, &GuiEventBridge::DrainLoop);
     Dispatcher::Main().SetForeignPump([this] { PumpQtEvents(); });
     // A component's wait on the GUI thread's loop does not see the dispatcher's descriptor:
@@ -47,6 +53,7 @@ GuiEventBridge::GuiEventBridge(QObject* parent)
 }
 
 GuiEventBridge::~GuiEventBridge() {
+    Dispatcher::Main().ReleasePosts();
     Dispatcher::Main().SetForeignPump({});
     MessageLoop::Current().SetForeignPump({});
 }
@@ -65,7 +72,10 @@ void GuiEventBridge::PumpQtEvents() {
 void GuiEventBridge::DrainDispatcher() {
     if (busy_) return Silence(dispatcherNotifier_);
     Busy busy(*this);
-    Dispatcher::Main().ProcessMessages();
+    if (Dispatcher::Main().ProcessMessages() == 0) return;
+    // Posts that follow within the hold are served together when it ends, with one wake-up.
+    Dispatcher::Main().HoldPosts();
+    postHold_->start();
 }
 
 void GuiEventBridge::DrainLoop() {

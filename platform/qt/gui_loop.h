@@ -11,7 +11,10 @@
 #include <QObject>
 #include <QSet>
 
+#include <chrono>
+
 class QSocketNotifier;
+class QTimer;
 
 namespace platform {
 
@@ -32,6 +35,11 @@ public:
     // readable while work is left, so the rest follows at the next round.
     static constexpr int kLoopItemsPerRound = 256;
 
+    // How long after a drain that ran calls the posted calls wait to be served together
+    // (Dispatcher::HoldPosts). Far below what a person sees; a stream of pictures and status
+    // reports then wakes the thread a few hundred times a second instead of once per call.
+    static constexpr std::chrono::milliseconds kPostHold{4};
+
 private:
     class Busy;
     void DrainDispatcher();
@@ -41,6 +49,7 @@ private:
 
     QSocketNotifier* dispatcherNotifier_;
     QSocketNotifier* loopNotifier_;
+    QTimer* postHold_;  // ends the hold of posted calls that a drain began
     bool busy_ = false;  // inside Pump or a drain
     QSet<QSocketNotifier*> silenced_;  // switched off by Silence until the busy scope ends
 };

@@ -76,6 +76,39 @@ TEST(Dispatch, TheDescriptorIsReadableExactlyWhileCallsArePending) {
     EXPECT_FALSE(Readable(main.EventFd()));
 }
 
+// Held posts queue without waking the loop; a Synchronize call wakes it for them too, and the
+// hold's end wakes it for what is still queued. Nothing is lost or reordered.
+TEST(Dispatch, HeldPostsWaitForTheHoldsEndOrASynchronizeCall) {
+    Dispatcher& main = Dispatcher::Main();
+    main.ProcessMessages();
+    std::vector<int> order;  // main thread only
+    main.HoldPosts();
+    main.Post([&] { order.push_back(1); });
+    main.Post([&] { order.push_back(2); });
+    EXPECT_FALSE(Readable(main.EventFd())) << "held posts wake nothing";
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        main.Synchronize([&] { order.push_back(3); });
+        done = true;
+    });
+    EXPECT_TRUE(Readable(main.EventFd(), 10000)) << "a Synchronize call is never held";
+    EXPECT_EQ(main.ProcessMessages(), 3);
+    worker.join();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+
+    main.Post([&] { order.push_back(4); });
+    EXPECT_FALSE(Readable(main.EventFd())) << "still held after the drain";
+    main.ReleasePosts();
+    EXPECT_TRUE(Readable(main.EventFd())) << "the hold's end signals the held post";
+    EXPECT_EQ(main.ProcessMessages(), 1);
+    EXPECT_FALSE(Readable(main.EventFd()));
+    main.Post([&] { order.push_back(5); });
+    EXPECT_TRUE(Readable(main.EventFd())) << "released: a post signals again";
+    EXPECT_EQ(main.ProcessMessages(), 1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(done);
+}
+
 // One wake-up serves the calls that arrive while the drain runs as well, in their order.
 TEST(Dispatch, ADrainAlsoServesTheCallsQueuedWhileItRuns) {
     Dispatcher& main = Dispatcher::Main();
