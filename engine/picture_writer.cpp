@@ -25,6 +25,7 @@ PictureWriter::~PictureWriter() {
         FEnding = true;
     }
     FJobAdded.notify_all();
+    FLingerEnd.notify_all();
     for (auto& worker : FWorkers) worker->WaitFor();
 }
 
@@ -44,16 +45,24 @@ void PictureWriter::Write(PictureWriteJob job) {
         }
         FBytesWaiting += size;
         FJobs.push_back(std::move(job));
-        // A thread that is writing takes the next job itself once done: another is woken only
-        // when more jobs wait than threads write (a create waiting on the disk, a burst).
-        wake = FJobs.size() > static_cast<std::size_t>(FWriting);
+        // A thread that is writing, or lingers after a job, takes the next job itself: another
+        // is woken only when more jobs wait than those threads (a create waiting on the disk,
+        // a burst).
+        wake = FJobs.size() > static_cast<std::size_t>(FWriting + FLingering);
     }
     if (wake) FJobAdded.notify_one();
 }
 
 void PictureWriter::RunJobs() {
     std::unique_lock lock(FJobsLock);
-    for (;;) {
+    for (bool wrote = false;; wrote = true) {
+        // After a job, the jobs that come within the linger are taken without a wake-up: under a
+        // steady stream of pictures a thread sleeps once per linger, not once per picture.
+        if (wrote && FJobs.empty() && !FEnding) {
+            ++FLingering;
+            FLingerEnd.wait_for(lock, kPictureWriterLinger, [this] { return FEnding; });
+            --FLingering;
+        }
         FJobAdded.wait(lock, [this] { return !FJobs.empty() || FEnding; });
         if (FJobs.empty()) return;
         PictureWriteJob job = std::move(FJobs.front());

@@ -14,6 +14,7 @@
 #include "platform/thread.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -45,6 +46,10 @@ inline constexpr std::size_t kMostPictureBytesWaiting = std::size_t{48} << 20;
 // The writing threads: enough that a create waiting on the disk leaves others to go on.
 inline constexpr int kPictureWriterThreads = 4;
 
+// How long a thread that wrote a job waits for the next before it sleeps until woken; a job
+// given meanwhile waits at most this long.
+inline constexpr std::chrono::milliseconds kPictureWriterLinger{3};
+
 class PictureWriter final {
 public:
     // Its threads are created with their start gates closed, as the manager's other threads.
@@ -73,12 +78,14 @@ private:
     const std::size_t FMostBytesWaiting;
     std::atomic<int> FRoomWaits{0};
 
-    std::mutex FJobsLock;  // guards the four fields below
-    std::condition_variable FJobAdded;  // a job queued that no writing thread will take, or the end asked
-    std::condition_variable FRoomMade;  // a job done: its bytes no longer count
+    std::mutex FJobsLock;  // guards the five fields below
+    std::condition_variable FJobAdded;   // a job queued that no writing or lingering thread will take, or the end asked
+    std::condition_variable FLingerEnd;  // the end asked, for the lingering threads
+    std::condition_variable FRoomMade;   // a job done: its bytes no longer count
     std::deque<PictureWriteJob> FJobs;
     std::size_t FBytesWaiting = 0;  // of the queued jobs and those being written
     int FWriting = 0;               // threads writing a job now
+    int FLingering = 0;             // threads lingering after a job
     bool FEnding = false;
 
     std::vector<std::unique_ptr<platform::Thread>> FWorkers;
