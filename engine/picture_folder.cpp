@@ -157,12 +157,11 @@ int TemporaryPictureFile::Link(const char* as) const {
 }
 
 bool TemporaryPictureFile::LinkAs(const std::string& name) {
-    const auto link = [this](const char* as) { return Link(as); };
-    if (link(name.c_str()) == 0) return true;
+    if (Link(name.c_str()) == 0) return true;
     if (errno != EEXIST) return false;
     // A link replaces nothing: the file gets a temporary name that is renamed over the old file.
     std::string temporary;
-    if (WithFreeTemporaryName(temporary, link) < 0) return false;
+    if (WithFreeTemporaryName(temporary, [this](const char* as) { return Link(as); }) < 0) return false;
     if (::renameat(folderFd_, temporary.c_str(), folderFd_, name.c_str()) == 0) return true;
     const int error = errno;
     ::unlinkat(folderFd_, temporary.c_str(), 0);
